@@ -1,6 +1,7 @@
 // Colour arithmetic. The order of every floating-point operation below is
 // deliberate: results are truncated, so reordering changes channel values.
 // The build keeps the compiler from fusing or reassociating any of it.
+#include "effects/accumulator_guards.h"
 #include "effects/color_channels.h"
 #include "effects/paint_effects.h"
 
@@ -21,17 +22,17 @@ COLORREF CPaintEffects::Darken(COLORREF colour, int percent) const {
 // orders round differently, and that difference is part of the result.
 void CPaintEffects::AccumulateUp(ColorDelta& acc, COLORREF base, ColorDelta step) const {
     const double r = RedOf(base), g = GreenOf(base), b = BlueOf(base);
-    if ((r + acc.red) + step.red <= 255.0) acc.red = acc.red + step.red;
-    if ((g + step.green) + acc.green <= 255.0) acc.green = acc.green + step.green;
-    if ((b + acc.blue) + step.blue <= 255.0) acc.blue = acc.blue + step.blue;
+    if (UpGuardAccumulatorFirst(r, acc.red, step.red)) acc.red = acc.red + step.red;
+    if (UpGuardStepFirst(g, acc.green, step.green)) acc.green = acc.green + step.green;
+    if (UpGuardAccumulatorFirst(b, acc.blue, step.blue)) acc.blue = acc.blue + step.blue;
 }
 
 // Advances each channel unless base - accumulator would fall below 0.
 void CPaintEffects::AccumulateDown(ColorDelta& acc, COLORREF base, ColorDelta step) const {
     const double r = RedOf(base), g = GreenOf(base), b = BlueOf(base);
-    if ((r - acc.red) - step.red >= 0.0) acc.red = acc.red + step.red;
-    if ((g - acc.green) - step.green >= 0.0) acc.green = acc.green + step.green;
-    if ((b - acc.blue) - step.blue >= 0.0) acc.blue = acc.blue + step.blue;
+    if (DownGuard(r, acc.red, step.red)) acc.red = acc.red + step.red;
+    if (DownGuard(g, acc.green, step.green)) acc.green = acc.green + step.green;
+    if (DownGuard(b, acc.blue, step.blue)) acc.blue = acc.blue + step.blue;
 }
 
 // A step count of 0 is allowed: the divisions give IEEE infinities or NaN,

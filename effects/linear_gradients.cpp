@@ -3,13 +3,15 @@
 // running accumulator that is advanced after every line.
 //
 // The band painters advance their accumulator for every line but issue no
-// drawing for a line that cannot reach the clip region, and stop as soon as
-// no later line can: the accumulator is their own, so the picture is the
-// same and the cost follows what is visible.
+// drawing for a line that cannot reach the clip region: lines before the
+// clip are skipped over with an exact multi-line advance, and the walk stops
+// as soon as no later line can reach it. The accumulator is their own, so
+// the picture is the same and the cost follows what is visible.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "effects/accumulator_skip.h"
 #include "effects/paint_effects.h"
 
 namespace {
@@ -53,6 +55,12 @@ bool DiagonalReaches(i64 x0, i64 y0, int dy, i64 count, const ClipLimits& clip) 
 }
 
 bool FitsInt32(i64 v) { return v >= INT_MIN && v <= INT_MAX; }
+
+// How many of the positions first, first + spacing, ... lie below limit.
+std::uint64_t PositionsBelow(i64 first, i64 limit, int spacing) {
+    if (first >= limit) return 0;
+    return static_cast<std::uint64_t>((limit - first + spacing - 1) / spacing);
+}
 
 }  // namespace
 
@@ -101,11 +109,12 @@ void CPaintEffects::FillRowBands(CDC* dc, RECT rect, COLORREF base, ColorDelta i
     const ClipLimits clip = ClipOf(dc);
     if (clip.empty || !SpanReaches(rect.left, rect.right, clip.left, clip.right)) return;
     ColorDelta acc{};
-    for (i64 y = rect.top; y < rect.bottom; y += spacing) {
+    const std::uint64_t hidden = PositionsBelow(rect.top, std::min<i64>(clip.top, rect.bottom), spacing);
+    SkipAccumulateUp(acc, base, increment, hidden);
+    for (i64 y = rect.top + static_cast<i64>(hidden) * spacing; y < rect.bottom; y += spacing) {
         if (y >= clip.bottom) return;
-        if (y >= clip.top)
-            DrawLine(dc, rect.left, static_cast<int>(y), rect.right, static_cast<int>(y),
-                     OffsetColor(OFFSET_ADD, base, acc));
+        DrawLine(dc, rect.left, static_cast<int>(y), rect.right, static_cast<int>(y),
+                 OffsetColor(OFFSET_ADD, base, acc));
         AccumulateUp(acc, base, increment);
     }
 }
@@ -116,11 +125,12 @@ void CPaintEffects::FillColumnBands(CDC* dc, RECT rect, COLORREF base, ColorDelt
     const ClipLimits clip = ClipOf(dc);
     if (clip.empty || !SpanReaches(rect.top, rect.bottom, clip.top, clip.bottom)) return;
     ColorDelta acc{};
-    for (i64 x = rect.left; x < rect.right; x += spacing) {
+    const std::uint64_t hidden = PositionsBelow(rect.left, std::min<i64>(clip.left, rect.right), spacing);
+    SkipAccumulateUp(acc, base, increment, hidden);
+    for (i64 x = rect.left + static_cast<i64>(hidden) * spacing; x < rect.right; x += spacing) {
         if (x >= clip.right) return;
-        if (x >= clip.left)
-            DrawLine(dc, static_cast<int>(x), rect.top, static_cast<int>(x), rect.bottom,
-                     OffsetColor(OFFSET_ADD, base, acc));
+        DrawLine(dc, static_cast<int>(x), rect.top, static_cast<int>(x), rect.bottom,
+                 OffsetColor(OFFSET_ADD, base, acc));
         AccumulateUp(acc, base, increment);
     }
 }
@@ -153,7 +163,23 @@ void CPaintEffects::FillDiagonalBands(CDC* dc, RECT rect, COLORREF base, ColorDe
         const bool monotone = FitsInt32(i64{left} + lastK) &&
                               (down ? FitsInt32(i64{T} + lastK) : FitsInt32(i64{B} - lastK));
         ColorDelta acc{};
-        for (i64 k = 0; k < lines; k += spacing) {
+        i64 k = 0;
+        if (monotone) {
+            // Every line before `first` lies wholly left of, above or below
+            // the clip: skip them in one exact advance.
+            i64 first = clip.left - left + 1;
+            if (down) {
+                first = std::max(first, clip.left + clip.top - (i64{left} + T));
+                first = std::max(first, clip.top - T);
+            } else {
+                first = std::max(first, clip.left - (clip.bottom - 1) - (i64{left} - B));
+                first = std::max(first, B - (clip.bottom - 1));
+            }
+            const std::uint64_t hidden = PositionsBelow(0, std::min<i64>(first, lines), spacing);
+            SkipAccumulateUp(acc, base, increment, hidden);
+            k = static_cast<i64>(hidden) * spacing;
+        }
+        for (; k < lines; k += spacing) {
             const i64 y1 = down ? i64{T} + k : i64{B} - k;
             const bool straight = FitsInt32(y1) && FitsInt32(i64{left} + k);
             if (monotone) {
