@@ -1,0 +1,86 @@
+#include "tools/pending_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "tools/render_error.h"
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// mkstemp creates files readable by the owner only; a published output gets
+// the permissions any newly created file would.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(std::string path) : path_(std::move(path)) {
+    // Renaming over a device or a directory would replace it, not write to it.
+    struct stat existing;
+    if (stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        Fail(S_ISDIR(existing.st_mode) ? "is a directory" : "not a regular file");
+    if (path_.empty()) Fail("empty file name");
+    std::string pattern = DirectoryOf(path_) + "/." + BaseNameOf(path_) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) Fail();
+    if (fchmod(fd, NewFileMode()) != 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
+        const int saved = errno;
+        close(fd);
+        std::remove(name.data());
+        errno = saved;
+        Fail();
+    }
+    tempPath_ = name.data();
+}
+
+PendingFile::~PendingFile() {
+    if (stream_ != nullptr) std::fclose(stream_);
+    if (!published_ && !tempPath_.empty()) std::remove(tempPath_.c_str());
+}
+
+void PendingFile::Close() {
+    FILE* stream = std::exchange(stream_, nullptr);
+    int error = 0;
+    if (std::fflush(stream) != 0)
+        error = errno;
+    else if (std::ferror(stream))
+        error = EIO;  // an earlier write failed and its reason is gone
+    if (std::fclose(stream) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        errno = error;
+        Fail();
+    }
+}
+
+void PendingFile::Publish() {
+    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail();
+    published_ = true;
+}
+
+void PendingFile::Fail(const std::string& reason) const {
+    throw RenderError("cannot write " + Quote(path_) + ": " + reason);
+}
+
+void PendingFile::Fail() const { Fail(std::strerror(errno)); }

@@ -1,0 +1,102 @@
+#include "tools/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstring>
+
+namespace {
+
+// libpng reports errors by calling back and never returning; the callback
+// jumps back to the setjmp in WriteRows with the message and, for a failed
+// write, the errno of that write.
+struct PngFailure {
+    std::jmp_buf jump;
+    char message[256] = "";
+    int savedErrno = 0;
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    failure->savedErrno = errno;
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    std::longjmp(failure->jump, 1);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+void PackRgbRow(const COLORREF* pixels, int width, png_byte* row) {
+    for (int x = 0; x < width; ++x) {
+        row[3 * x] = GetRValue(pixels[x]);
+        row[3 * x + 1] = GetGValue(pixels[x]);
+        row[3 * x + 2] = GetBValue(pixels[x]);
+    }
+}
+
+// Everything with a destructor lives in the caller: a longjmp out of libpng
+// must not skip one.
+bool WriteRows(FILE* file, const Surface& surface, png_byte* row, PngFailure* failure) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, OnPngError, IgnorePngWarning);
+    if (png == nullptr) {
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(failure->jump) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    if (info == nullptr) png_error(png, "out of memory");
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()),
+                 static_cast<png_uint_32>(surface.Height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // Rows are packed one at a time: no second full-size image is held.
+    for (int y = 0; y < surface.Height(); ++y) {
+        PackRgbRow(surface.Row(y), surface.Width(), row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool WritePng(FILE* file, const Surface& surface, std::string* problem) {
+    std::vector<png_byte> row(static_cast<std::size_t>(surface.Width()) * 3);
+    PngFailure failure;
+    if (WriteRows(file, surface, row.data(), &failure)) return true;
+    // A failed write of the file is worth its system reason more than
+    // libpng's generic message.
+    *problem = std::ferror(file) && failure.savedErrno != 0 ? std::strerror(failure.savedErrno)
+                                                            : failure.message;
+    return false;
+}
+
+bool ReadPng(const std::string& path, PngImage* image, std::string* problem) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+        *problem = png.message;
+        return false;
+    }
+    image->width = static_cast<int>(png.width);
+    image->height = static_cast<int>(png.height);
+    image->rgb8 = png.format == PNG_FORMAT_RGB;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
+        *problem = png.message;
+        png_image_free(&png);
+        return false;
+    }
+    image->pixels.resize(rgb.size() / 3);
+    for (std::size_t i = 0; i < image->pixels.size(); ++i)
+        image->pixels[i] = RGB(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    return true;
+}
