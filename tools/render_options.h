@@ -1,0 +1,48 @@
+// The command line of vemora-render.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "platform/wintypes.h"
+#include "tools/script.h"
+
+enum class RenderSource { Showcase, Script };
+
+struct CanvasSize {
+    int width;
+    int height;
+    bool operator==(const CanvasSize&) const = default;
+};
+
+// What an option left out stands for.
+struct RenderDefaults {
+    CanvasSize showcaseSize;  // the dialog's client area
+    CanvasSize scriptSize;
+    COLORREF background;
+};
+
+struct RenderRequest {
+    RenderSource source = RenderSource::Showcase;
+    std::string scriptPath;  // for RenderSource::Script; "-" is standard input
+    CanvasSize size{0, 0};
+    COLORREF background = 0;
+    std::optional<RECT> updateRect;  // none: paint the whole canvas
+    std::optional<std::string> tracePath;  // none: no trace
+    std::string outputPath;
+};
+
+// Parses a command line, argv[0] being the program's name. On --help writes
+// the help to helpOut and returns nothing. Throws RenderError with a one-line
+// message for any bad argument. The routine table feeds the help text.
+std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
+                                              const RenderDefaults& defaults,
+                                              std::span<const Routine> routines,
+                                              std::ostream& helpOut);
+
+// The option values, each checked whole. Throw RenderError naming the option.
+CanvasSize ParseCanvasSize(const std::string& text);
+COLORREF ParseBackground(const std::string& text);
+RECT ParseUpdateRect(const std::string& text);
