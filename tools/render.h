@@ -1,0 +1,20 @@
+// vemora-render's painting: a canvas cleared to the background, optionally
+// limited to an update rectangle, painted with the showcase or a script, and
+// written to a PNG file and, if asked, a trace of the device-context
+// operations.
+#pragma once
+
+#include <span>
+
+#include "tools/render_options.h"
+#include "tools/script.h"
+
+// The defaults: the showcase at the dialog's client size on the dialog
+// background.
+RenderDefaults DefaultRenderSettings();
+
+// Paints what the request asks for and publishes the PNG and the trace
+// together. A script is read and checked whole first. Throws RenderError for
+// bad input or an output it cannot write; neither file is then created or
+// changed.
+void Render(const RenderRequest& request, std::span<const Routine> routines);
