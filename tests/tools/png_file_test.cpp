@@ -1,0 +1,83 @@
+// PNG output: 8-bit RGB with red, green and blue in that order, every pixel
+// where the surface has it, and failures reported instead of ignored.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "scratch_dir.h"
+#include "tools/png_file.h"
+
+namespace {
+
+// Writes the surface to path with WritePng.
+void WriteSurface(const Surface& surface, const std::filesystem::path& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::string problem;
+    EXPECT_TRUE(WritePng(file, surface, &problem)) << problem;
+    EXPECT_EQ(std::fclose(file), 0);
+}
+
+TEST(WritePng, StoresRedGreenBlueBytesInOrder) {
+    const auto dir = ScratchDir();
+    Surface surface(2, 1);
+    surface.Put(0, 0, 0x00332211);  // red 0x11, green 0x22, blue 0x33
+    surface.Put(1, 0, 0x00FFFFFF);
+    WriteSurface(surface, dir / "a.png");
+
+    // Read with libpng directly, not through ReadPng, so a channel swap in
+    // both directions cannot cancel out.
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, (dir / "a.png").c_str()), 0);
+    EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));  // 8-bit, no alpha
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr), 0);
+    EXPECT_EQ(bytes, (std::vector<png_byte>{0x11, 0x22, 0x33, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST(WritePng, RoundTripsEveryPixel) {
+    const auto dir = ScratchDir();
+    Surface surface(37, 23);  // odd sizes: no row padding assumed
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x)
+            surface.Put(x, y, RGB(static_cast<BYTE>(x * 7), static_cast<BYTE>(y * 11),
+                                  static_cast<BYTE>(x * y)));
+    WriteSurface(surface, dir / "b.png");
+
+    PngImage image;
+    std::string problem;
+    ASSERT_TRUE(ReadPng((dir / "b.png").string(), &image, &problem)) << problem;
+    EXPECT_TRUE(image.rgb8);
+    EXPECT_EQ(image.width, 37);
+    EXPECT_EQ(image.height, 23);
+    EXPECT_EQ(image.pixels, surface.Pixels());
+}
+
+TEST(WritePng, ReportsAFailedWrite) {
+    // A stream open for reading only refuses every write.
+    const auto dir = ScratchDir();
+    WriteText(dir / "r.png", "");
+    FILE* file = std::fopen((dir / "r.png").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string problem;
+    EXPECT_FALSE(WritePng(file, Surface(300, 300), &problem));
+    EXPECT_EQ(problem, "Bad file descriptor");
+    std::fclose(file);
+}
+
+TEST(ReadPng, RejectsWhatIsNotAPng) {
+    const auto dir = ScratchDir();
+    WriteText(dir / "text.png", "not a png");
+    PngImage image;
+    std::string problem;
+    EXPECT_FALSE(ReadPng((dir / "text.png").string(), &image, &problem));
+    EXPECT_FALSE(problem.empty());
+    EXPECT_FALSE(ReadPng((dir / "missing.png").string(), &image, &problem));
+}
+
+}  // namespace

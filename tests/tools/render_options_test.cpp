@@ -1,0 +1,150 @@
+// The command line: what each accepted form asks for, per-source defaults,
+// and one line for every rejected form, CLI11's own errors included.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/render_error.h"
+#include "tools/render_options.h"
+
+namespace {
+
+const RenderDefaults kDefaults{CanvasSize{831, 540}, CanvasSize{256, 256}, 0xF0F0F0};
+
+const std::vector<Routine> kTable = {
+    {"Pixel",
+     {{"x", IntegerKind::Signed32}, {"y", IntegerKind::Signed32}, {"ink", IntegerKind::Colour}},
+     [](CDC* dc, const CallArgs& a) { dc->SetPixel(a.Int(0), a.Int(1), a.Colour(2)); }},
+};
+
+std::optional<RenderRequest> Parse(std::vector<const char*> args, std::ostream& help) {
+    args.insert(args.begin(), "vemora-render");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data(), kDefaults, kTable, help);
+}
+
+RenderRequest Request(std::vector<const char*> args) {
+    std::ostringstream help;
+    std::optional<RenderRequest> request = Parse(std::move(args), help);
+    EXPECT_TRUE(request.has_value());
+    EXPECT_EQ(help.str(), "");
+    return request.value_or(RenderRequest{});
+}
+
+std::string ErrorOf(std::vector<const char*> args) {
+    std::ostringstream help;
+    try {
+        Parse(std::move(args), help);
+    } catch (const RenderError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(ParseCommandLine, ShowcaseDefaults) {
+    const RenderRequest r = Request({"showcase", "-o", "out.png"});
+    EXPECT_EQ(r.source, RenderSource::Showcase);
+    EXPECT_EQ(r.size, (CanvasSize{831, 540}));
+    EXPECT_EQ(r.background, 0xF0F0F0u);
+    EXPECT_FALSE(r.updateRect.has_value());
+    EXPECT_FALSE(r.tracePath.has_value());
+    EXPECT_EQ(r.outputPath, "out.png");
+}
+
+TEST(ParseCommandLine, ScriptDefaultsAndStandardInput) {
+    const RenderRequest r = Request({"script", "-", "-o", "out.png"});
+    EXPECT_EQ(r.source, RenderSource::Script);
+    EXPECT_EQ(r.scriptPath, "-");
+    EXPECT_EQ(r.size, (CanvasSize{256, 256}));
+}
+
+TEST(ParseCommandLine, EveryOptionBeforeOrAfterTheSubcommand) {
+    for (const auto& args : std::vector<std::vector<const char*>>{
+             {"script", "s.txt", "--size", "10x20", "--background", "0x0000FF", "--update-rect",
+              "-2147483648,1,0x10,2147483647", "--trace", "t.txt", "-o", "o.png"},
+             {"--size=10X20", "--background=255", "--update-rect=-0x80000000,1,16,2147483647",
+              "--trace=t.txt", "--output=o.png", "script", "s.txt"},
+         }) {
+        const RenderRequest r = Request(args);
+        EXPECT_EQ(r.source, RenderSource::Script);
+        EXPECT_EQ(r.scriptPath, "s.txt");
+        EXPECT_EQ(r.size, (CanvasSize{10, 20}));
+        EXPECT_EQ(r.background, 0xFFu);
+        ASSERT_TRUE(r.updateRect.has_value());
+        EXPECT_EQ(*r.updateRect, (RECT{INT_MIN, 1, 16, INT_MAX}));
+        EXPECT_EQ(r.tracePath, "t.txt");
+        EXPECT_EQ(r.outputPath, "o.png");
+    }
+}
+
+TEST(ParseCommandLine, SizeLimits) {
+    EXPECT_EQ(Request({"showcase", "--size", "1x1", "-o", "o"}).size, (CanvasSize{1, 1}));
+    EXPECT_EQ(Request({"showcase", "--size", "16384x16384", "-o", "o"}).size,
+              (CanvasSize{16384, 16384}));
+    EXPECT_EQ(Request({"showcase", "--size", "0007x08", "-o", "o"}).size, (CanvasSize{7, 8}));
+}
+
+TEST(ParseCommandLine, OneLinePerBadCommandLine) {
+    const struct {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"showcase", "--size", "0x10", "-o", "o"}, "--size: width 0 is outside 1 to 16384"},
+        {{"showcase", "--size", "10x16385", "-o", "o"}, "--size: height 16385 is outside 1 to 16384"},
+        {{"showcase", "--size", "99999999999999999999x1", "-o", "o"},
+         "--size: width 99999999999999999999 is outside 1 to 16384"},
+        {{"showcase", "--size", "10", "-o", "o"}, "--size: '10' is not WIDTHxHEIGHT in decimal"},
+        {{"showcase", "--size", "10x", "-o", "o"}, "--size: '10x' is not WIDTHxHEIGHT in decimal"},
+        {{"showcase", "--size", "-1x5", "-o", "o"}, "--size: '-1x5' is not WIDTHxHEIGHT in decimal"},
+        {{"showcase", "--size", "10x10x10", "-o", "o"},
+         "--size: '10x10x10' is not WIDTHxHEIGHT in decimal"},
+        {{"showcase", "--background", "red", "-o", "o"}, "--background: 'red' is not an integer"},
+        {{"showcase", "--background", "0x100000000", "-o", "o"},
+         "--background: '0x100000000' does not fit an unsigned 32-bit colour"},
+        {{"showcase", "--update-rect", "1,2,3", "-o", "o"}, "--update-rect: '1,2,3' is not L,T,R,B"},
+        {{"showcase", "--update-rect", "1,2,3,4,5", "-o", "o"},
+         "--update-rect: '1,2,3,4,5' is not L,T,R,B"},
+        {{"showcase", "--update-rect", "1,2,,4", "-o", "o"}, "--update-rect: '' is not an integer"},
+        {{"showcase", "--update-rect", "0,0,2147483648,1", "-o", "o"},
+         "--update-rect: '2147483648' does not fit a signed 32-bit integer"},
+        {{"showcase", "--trace", "o", "-o", "o"}, "--trace and --output name the same file 'o'"},
+        // CLI11's own errors, made one line with a pointer to the help.
+        {{"-o", "o"}, "A subcommand is required (see --help)"},
+        {{"showcase"}, "--output is required (see --help)"},
+        {{"showcase", "-o"}, "--output: 1 required OUT.png missing (see --help)"},
+        {{"showcase", "--bogus", "-o", "o"}, "The following argument was not expected: --bogus (see --help)"},
+        {{"script", "a", "b", "-o", "o"}, "The following argument was not expected: b (see --help)"},
+        {{"showcase", "script", "-o", "o"},
+         "The following argument was not expected: script (see --help)"},
+        {{"showcase", "-o", "a", "-o", "b"},
+         "--output: At Most 1 required but received 2 (see --help)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string message = ErrorOf(c.args);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(message.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ParseCommandLine, HelpDescribesFormsRoutinesDefaultsAndAnExample) {
+    for (const char* where : {"", "script"}) {
+        std::ostringstream help;
+        std::vector<const char*> args;
+        if (*where != '\0') args.push_back(where);
+        args.push_back("--help");
+        EXPECT_FALSE(Parse(args, help).has_value());
+        const std::string text = help.str();
+        for (const char* piece : {"vemora-render showcase [options] -o OUT.png",
+                                  "vemora-render script FILE [options] -o OUT.png",
+                                  "--size", "--background", "--update-rect", "--trace",
+                                  "Pixel", "x y ink", "Colour arguments (ink)", "831x540",
+                                  "256x256", "0xF0F0F0", "status 2", "Examples:"}) {
+            EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+        }
+    }
+}
+
+}  // namespace
