@@ -21,8 +21,8 @@ int Report(const char* message, int status) {
 
 int main(int argc, char** argv) {
     try {
-        const std::optional<RenderRequest> request = ParseCommandLine(
-            argc, argv, DefaultRenderSettings(), ScriptRoutines(), std::cout);
+        const std::optional<RenderRequest> request =
+            ParseCommandLine(argc, argv, DefaultRenderSettings(), ScriptRoutines(), std::cout);
         if (request) Render(*request, ScriptRoutines());
         return 0;
     } catch (const RenderError& e) {

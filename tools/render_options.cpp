@@ -50,8 +50,16 @@ std::string RoutineLines(std::span<const Routine> routines) {
         lines += line;
     }
     std::string colours;
-    for (std::string_view name : colourNames) colours += (colours.empty() ? "" : ", ") + std::string(name);
+    for (std::string_view name : colourNames)
+        colours += (colours.empty() ? "" : ", ") + std::string(name);
     return lines + "  Colour arguments (" + colours + ") are COLORREFs.\n";
+}
+
+std::string DefaultsText(const RenderDefaults& defaults) {
+    return "Defaults:\n  size " + SizeText(defaults.showcaseSize) +
+           " (the dialog's client area) for the showcase, " + SizeText(defaults.scriptSize) +
+           " for a script;\n  background " + ColourText(defaults.background) +
+           " (the dialog background).\n";
 }
 
 std::string Footer(const RenderDefaults& defaults, std::span<const Routine> routines) {
@@ -73,10 +81,8 @@ std::string Footer(const RenderDefaults& defaults, std::span<const Routine> rout
            RoutineLines(routines) +
            "  direction: 1 vertical, 2 horizontal, 3 diagonal down, 4 diagonal up;\n"
            "  style: 1 raised, 2 sunken, 3 flat.\n"
-           "\n"
-           "Defaults:\n"
-           "  size " + SizeText(defaults.showcaseSize) + " (the dialog's client area) for the showcase, " +
-           SizeText(defaults.scriptSize) + " for a script; background " + ColourText(defaults.background) + ".\n"
+           "\n" +
+           DefaultsText(defaults) +
            "\n"
            "Trace:\n"
            "  --trace writes each device-context operation the painting applies, one per\n"
@@ -91,8 +97,9 @@ std::string Footer(const RenderDefaults& defaults, std::span<const Routine> rout
            "Examples:\n"
            "  vemora-render showcase -o showcase.png\n"
            "  vemora-render showcase --update-rect 100,100,300,350 --trace paint.txt -o part.png\n"
-           "  printf 'FillGradient 0 0 256 256 0x6464FF 0xFF6464 1\\nDesaturatePixels 64 64 192 192 50\\n' \\\n"
-           "    | vemora-render script - --size 256x256 -o fade.png\n";
+           "  printf 'FillGradient 0 0 256 256 0x6464FF 0xFF6464 1\\n"
+           "DesaturatePixels 64 64 192 192 50\\n' |\n"
+           "    vemora-render script - --size 256x256 -o fade.png\n";
 }
 
 // CLI11 messages are one line but may hold a newline in a list; a message of
@@ -133,7 +140,8 @@ int CanvasSide(std::string_view text, const char* which, std::string_view whole)
 
 CanvasSize ParseCanvasSize(const std::string& text) {
     const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) BadOption("--size", Quote(text, 40) + " is not WIDTHxHEIGHT in decimal");
+    if (x == std::string::npos)
+        BadOption("--size", Quote(text, 40) + " is not WIDTHxHEIGHT in decimal");
     const std::string_view all(text);
     return CanvasSize{CanvasSide(all.substr(0, x), "width", all),
                       CanvasSide(all.substr(x + 1), "height", all)};
@@ -162,9 +170,10 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
                                               const RenderDefaults& defaults,
                                               std::span<const Routine> routines,
                                               std::ostream& helpOut) {
-    CLI::App app{"Paints the Vemora showcase, or a script of effect calls, on a canvas without\n"
-                 "any window, and writes it as an 8-bit RGB PNG file.",
-                 kProgram};
+    CLI::App app{
+        "Paints the Vemora showcase, or a script of effect calls, on a canvas without\n"
+        "any window, and writes it as an 8-bit RGB PNG file.",
+        kProgram};
     app.formatter(std::make_shared<RenderHelpFormatter>());
     app.get_formatter()->column_width(26);
     app.set_help_flag("-h,--help", "print this help and exit");
@@ -186,16 +195,18 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
                        "region is that rectangle")
             ->type_name("L,T,R,B");
     std::string trace;
-    CLI::Option* traceOption = app.add_option("--trace", trace,
-                   "also write every device-context operation applied, one per line, in order")
-        ->type_name("FILE");
+    CLI::Option* traceOption =
+        app.add_option("--trace", trace,
+                       "also write every device-context operation applied, one per line, in order")
+            ->type_name("FILE");
     app.add_option("-o,--output", request.outputPath, "the PNG file to write")
         ->required()
         ->type_name("OUT.png");
     // Options may follow the subcommand.
     app.fallthrough();
     app.add_subcommand("showcase", "paint the showcase of the Vemora dialog");
-    CLI::App* script = app.add_subcommand("script", "make the calls of a script, FILE or - for standard input");
+    CLI::App* script =
+        app.add_subcommand("script", "make the calls of a script, FILE or - for standard input");
     script->add_option("FILE", request.scriptPath, "the script")->required();
     app.require_subcommand(1);
     app.footer(Footer(defaults, routines));
@@ -210,7 +221,7 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
     }
 
     request.source = script->parsed() ? RenderSource::Script : RenderSource::Showcase;
-    request.size = sizeOption->count() > 0 ? ParseCanvasSize(size)
+    request.size = sizeOption->count() > 0                  ? ParseCanvasSize(size)
                    : request.source == RenderSource::Script ? defaults.scriptSize
                                                             : defaults.showcaseSize;
     request.background =

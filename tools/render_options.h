@@ -29,7 +29,7 @@ struct RenderRequest {
     std::string scriptPath;  // for RenderSource::Script; "-" is standard input
     CanvasSize size{0, 0};
     COLORREF background = 0;
-    std::optional<RECT> updateRect;  // none: paint the whole canvas
+    std::optional<RECT> updateRect;        // none: paint the whole canvas
     std::optional<std::string> tracePath;  // none: no trace
     std::string outputPath;
 };

@@ -65,8 +65,8 @@ private:
         const RoutineParam& param = routine.params[i];
         const ParsedInteger parsed = ParseInteger(word, param.kind);
         if (parsed.problem == IntegerProblem::None) return parsed.value;
-        const std::string which = std::string(routine.name) + " argument " +
-                                  std::to_string(i + 1) + " (" + std::string(param.name) + ")";
+        const std::string which = std::string(routine.name) + " argument " + std::to_string(i + 1) +
+                                  " (" + std::string(param.name) + ")";
         if (parsed.problem == IntegerProblem::NotAnInteger)
             Fail(which + " is not an integer: " + QuotedWord(word));
         Fail(which + " does not fit " + std::string(DescribeKind(param.kind)) + ": " +
@@ -106,8 +106,8 @@ std::string ScriptSourceName(const std::string& path) {
 
 std::string ReadScriptText(const std::string& path) {
     const bool fromStdin = path == "-";
-    std::unique_ptr<FILE, int (*)(FILE*)> owned(fromStdin ? nullptr : std::fopen(path.c_str(), "rb"),
-                                                &std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> owned(
+        fromStdin ? nullptr : std::fopen(path.c_str(), "rb"), &std::fclose);
     FILE* file = fromStdin ? stdin : owned.get();
     const auto fail = [&] {
         throw RenderError("cannot read script " + (fromStdin ? "<stdin>" : Quote(path)) + ": " +

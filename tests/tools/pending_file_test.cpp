@@ -1,12 +1,13 @@
 // Outputs appear whole or not at all: published only on request, never
 // leaving a temporary file, never touching an existing target on failure.
+#include "tools/pending_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <optional>
 
 #include "scratch_dir.h"
-#include "tools/pending_file.h"
 #include "tools/render_error.h"
 
 namespace {

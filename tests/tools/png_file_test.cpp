@@ -1,5 +1,7 @@
 // PNG output: 8-bit RGB with red, green and blue in that order, every pixel
 // where the surface has it, and failures reported instead of ignored.
+#include "tools/png_file.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "scratch_dir.h"
-#include "tools/png_file.h"
 
 namespace {
 
@@ -45,8 +46,9 @@ TEST(WritePng, RoundTripsEveryPixel) {
     Surface surface(37, 23);  // odd sizes: no row padding assumed
     for (int y = 0; y < surface.Height(); ++y)
         for (int x = 0; x < surface.Width(); ++x)
-            surface.Put(x, y, RGB(static_cast<BYTE>(x * 7), static_cast<BYTE>(y * 11),
-                                  static_cast<BYTE>(x * y)));
+            surface.Put(
+                x, y,
+                RGB(static_cast<BYTE>(x * 7), static_cast<BYTE>(y * 11), static_cast<BYTE>(x * y)));
     WriteSurface(surface, dir / "b.png");
 
     PngImage image;

@@ -1,5 +1,7 @@
 // The command line: what each accepted form asks for, per-source defaults,
 // and one line for every rejected form, CLI11's own errors included.
+#include "tools/render_options.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "tools/render_error.h"
-#include "tools/render_options.h"
 
 namespace {
 
@@ -92,18 +93,21 @@ TEST(ParseCommandLine, OneLinePerBadCommandLine) {
         const char* message;
     } cases[] = {
         {{"showcase", "--size", "0x10", "-o", "o"}, "--size: width 0 is outside 1 to 16384"},
-        {{"showcase", "--size", "10x16385", "-o", "o"}, "--size: height 16385 is outside 1 to 16384"},
+        {{"showcase", "--size", "10x16385", "-o", "o"},
+         "--size: height 16385 is outside 1 to 16384"},
         {{"showcase", "--size", "99999999999999999999x1", "-o", "o"},
          "--size: width 99999999999999999999 is outside 1 to 16384"},
         {{"showcase", "--size", "10", "-o", "o"}, "--size: '10' is not WIDTHxHEIGHT in decimal"},
         {{"showcase", "--size", "10x", "-o", "o"}, "--size: '10x' is not WIDTHxHEIGHT in decimal"},
-        {{"showcase", "--size", "-1x5", "-o", "o"}, "--size: '-1x5' is not WIDTHxHEIGHT in decimal"},
+        {{"showcase", "--size", "-1x5", "-o", "o"},
+         "--size: '-1x5' is not WIDTHxHEIGHT in decimal"},
         {{"showcase", "--size", "10x10x10", "-o", "o"},
          "--size: '10x10x10' is not WIDTHxHEIGHT in decimal"},
         {{"showcase", "--background", "red", "-o", "o"}, "--background: 'red' is not an integer"},
         {{"showcase", "--background", "0x100000000", "-o", "o"},
          "--background: '0x100000000' does not fit an unsigned 32-bit colour"},
-        {{"showcase", "--update-rect", "1,2,3", "-o", "o"}, "--update-rect: '1,2,3' is not L,T,R,B"},
+        {{"showcase", "--update-rect", "1,2,3", "-o", "o"},
+         "--update-rect: '1,2,3' is not L,T,R,B"},
         {{"showcase", "--update-rect", "1,2,3,4,5", "-o", "o"},
          "--update-rect: '1,2,3,4,5' is not L,T,R,B"},
         {{"showcase", "--update-rect", "1,2,,4", "-o", "o"}, "--update-rect: '' is not an integer"},
@@ -114,8 +118,10 @@ TEST(ParseCommandLine, OneLinePerBadCommandLine) {
         {{"-o", "o"}, "A subcommand is required (see --help)"},
         {{"showcase"}, "--output is required (see --help)"},
         {{"showcase", "-o"}, "--output: 1 required OUT.png missing (see --help)"},
-        {{"showcase", "--bogus", "-o", "o"}, "The following argument was not expected: --bogus (see --help)"},
-        {{"script", "a", "b", "-o", "o"}, "The following argument was not expected: b (see --help)"},
+        {{"showcase", "--bogus", "-o", "o"},
+         "The following argument was not expected: --bogus (see --help)"},
+        {{"script", "a", "b", "-o", "o"},
+         "The following argument was not expected: b (see --help)"},
         {{"showcase", "script", "-o", "o"},
          "The following argument was not expected: script (see --help)"},
         {{"showcase", "-o", "a", "-o", "b"},
@@ -137,11 +143,11 @@ TEST(ParseCommandLine, HelpDescribesFormsRoutinesDefaultsAndAnExample) {
         args.push_back("--help");
         EXPECT_FALSE(Parse(args, help).has_value());
         const std::string text = help.str();
-        for (const char* piece : {"vemora-render showcase [options] -o OUT.png",
-                                  "vemora-render script FILE [options] -o OUT.png",
-                                  "--size", "--background", "--update-rect", "--trace",
-                                  "Pixel", "x y ink", "Colour arguments (ink)", "831x540",
-                                  "256x256", "0xF0F0F0", "status 2", "Examples:"}) {
+        for (const char* piece :
+             {"vemora-render showcase [options] -o OUT.png",
+              "vemora-render script FILE [options] -o OUT.png", "--size", "--background",
+              "--update-rect", "--trace", "Pixel", "x y ink", "Colour arguments (ink)", "831x540",
+              "256x256", "0xF0F0F0", "status 2", "Examples:"}) {
             EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
         }
     }
