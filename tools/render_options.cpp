@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "tools/render_error.h"
@@ -29,30 +28,47 @@ std::string ColourText(COLORREF colour) {
 class RenderHelpFormatter : public CLI::Formatter {
 public:
     std::string make_usage(const CLI::App*, std::string) const override {
-        return "Usage:\n"
+        return "\nUsage:\n"
                "  vemora-render showcase [options] -o OUT.png\n"
                "  vemora-render script FILE [options] -o OUT.png"
                "   (FILE may be - for standard input)\n";
     }
 };
 
+// Words filled into lines of the help's width, each indented by two.
+std::string Wrapped(const std::vector<std::string>& words) {
+    constexpr std::size_t kWidth = 78;
+    std::string text, line = " ";
+    for (const std::string& word : words) {
+        if (line.size() + 1 + word.size() > kWidth) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + word;
+    }
+    return text + line + "\n";
+}
+
 std::string RoutineLines(std::span<const Routine> routines) {
     std::string lines;
-    std::set<std::string_view> colourNames;
+    std::vector<std::string> colourNames;
     for (const Routine& routine : routines) {
         std::string line = "    " + std::string(routine.name);
         line.resize(std::max<std::size_t>(line.size() + 1, 28), ' ');
         for (const RoutineParam& p : routine.params) {
             line += std::string(p.name) + ' ';
-            if (p.kind == IntegerKind::Colour) colourNames.insert(p.name);
+            const std::string name(p.name);
+            if (p.kind == IntegerKind::Colour &&
+                std::find(colourNames.begin(), colourNames.end(), name) == colourNames.end())
+                colourNames.push_back(name);
         }
         line.back() = '\n';
         lines += line;
     }
-    std::string colours;
-    for (std::string_view name : colourNames)
-        colours += (colours.empty() ? "" : ", ") + std::string(name);
-    return lines + "  Colour arguments (" + colours + ") are COLORREFs.\n";
+    std::vector<std::string> words{"Colours:"};
+    for (std::size_t i = 0; i < colourNames.size(); ++i)
+        words.push_back(colourNames[i] + (i + 1 < colourNames.size() ? "," : "."));
+    return lines + Wrapped(words);
 }
 
 std::string DefaultsText(const RenderDefaults& defaults) {

@@ -166,7 +166,7 @@ TEST(RenderProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
          "--update-rect: '1,2,3' is not L,T,R,B"},
         {"no subcommand", {"--size", "10x10"}, "", "A subcommand is required (see --help)"},
         {"unknown option",
-         {"showcase", "--colour", "1"},
+         {"showcase", "--colour"},
          "",
          "The following argument was not expected: --colour (see --help)"},
         {"second script",

@@ -146,7 +146,7 @@ TEST(ParseCommandLine, HelpDescribesFormsRoutinesDefaultsAndAnExample) {
         for (const char* piece :
              {"vemora-render showcase [options] -o OUT.png",
               "vemora-render script FILE [options] -o OUT.png", "--size", "--background",
-              "--update-rect", "--trace", "Pixel", "x y ink", "Colour arguments (ink)", "831x540",
+              "--update-rect", "--trace", "Pixel", "x y ink", "Colours: ink.", "831x540",
               "256x256", "0xF0F0F0", "status 2", "Examples:"}) {
             EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
         }
