@@ -1,6 +1,5 @@
 #include "tools/render.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -59,11 +58,9 @@ RenderDefaults DefaultRenderSettings() {
 
 void Render(const RenderRequest& request, std::span<const Routine> routines) {
     std::vector<ScriptCall> calls;
-    std::string scriptText;
-    if (request.source == RenderSource::Script) {
-        scriptText = ReadScriptText(request.scriptPath);
-        calls = ParseScript(scriptText, ScriptSourceName(request.scriptPath), routines);
-    }
+    if (request.source == RenderSource::Script)
+        calls = ParseScript(ReadScriptText(request.scriptPath),
+                            ScriptSourceName(request.scriptPath), routines);
 
     // Both outputs are opened before painting so an unwritable path fails
     // at once, and published only once both are complete.

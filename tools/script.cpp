@@ -38,7 +38,8 @@ std::string ParamList(const Routine& routine) {
 
 class LineParser {
 public:
-    LineParser(std::string_view sourceName, int line) : sourceName_(sourceName), line_(line) {}
+    LineParser(std::string_view sourceName, std::int64_t line)
+        : sourceName_(sourceName), line_(line) {}
 
     ScriptCall Parse(const std::vector<std::string_view>& words,
                      std::span<const Routine> routines) const {
@@ -78,7 +79,7 @@ private:
     }
 
     std::string_view sourceName_;
-    int line_;
+    std::int64_t line_;
 };
 
 }  // namespace
@@ -86,7 +87,7 @@ private:
 std::vector<ScriptCall> ParseScript(std::string_view text, std::string_view sourceName,
                                     std::span<const Routine> routines) {
     std::vector<ScriptCall> calls;
-    int lineNumber = 0;
+    std::int64_t lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, end);

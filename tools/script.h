@@ -51,7 +51,7 @@ struct Routine {
 struct ScriptCall {
     const Routine* routine;
     CallArgs args;
-    int line;  // 1-based, for messages
+    std::int64_t line;  // 1-based, for messages
 
     void Draw(CDC* dc) const { routine->draw(dc, args); }
 };

@@ -56,6 +56,16 @@ TEST(RenderProgram, ShowcaseAtTheDefaultSizeIsTheDialogsPainting) {
     EXPECT_TRUE(SameImage(dir / "out.png", direct.surface));
     EXPECT_EQ(Lines(ReadText(dir / "t.txt")), direct.trace);
     EXPECT_EQ(DirEntries(dir), (std::set<std::string>{"out.png", "t.txt"}));
+
+    // Known pixels of the dialog's picture, read from the file: each column
+    // starts with its first colour, the interlacing's second row with its
+    // own, the frame's top-right corner is shaded, the gaps are background.
+    const PngImage image = LoadPng(dir / "out.png");
+    ASSERT_GE(image.width, 830);
+    for (int x : {0, 210, 420, 630}) EXPECT_EQ(image.At(x, 0), RGB(255, 100, 100)) << x;
+    EXPECT_EQ(image.At(420, 1), RGB(200, 200, 255));
+    EXPECT_EQ(image.At(829, 0), RGB(50, 50, 127));
+    for (int x : {200, 209, 410, 419, 620, 629, 830}) EXPECT_EQ(image.At(x, 50), kDialogBackground) << x;
 }
 
 TEST(RenderProgram, ScriptFromStandardInputEqualsTheSameScriptFromAFile) {
