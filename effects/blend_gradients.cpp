@@ -1,8 +1,10 @@
 // Gradients built from the linear ones: a bilinear blend of four corner
 // colours, row by row, and two gradients interlaced on alternating lines.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "effects/accumulator_skip.h"
 #include "effects/paint_effects.h"
 
 // The left and right edges each run down from their top colour, one
@@ -11,9 +13,10 @@
 //
 // Rows are walked with a 64-bit counter while y < bottom, so a bottom above
 // the top draws nothing instead of walking round the whole 32-bit range.
-// Rows outside the clip box cannot show: those above it only advance the
-// accumulators, and the walk ends at its bottom, since the accumulators are
-// this routine's own and nothing after that row can be seen.
+// Rows outside the clip box cannot show: those above it are passed over with
+// one exact multi-row advance of the accumulators, and the walk ends at its
+// bottom, since the accumulators are this routine's own and nothing after
+// that row can be seen.
 void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
                                            COLORREF topRight, COLORREF bottomLeft,
                                            COLORREF bottomRight) const {
@@ -24,14 +27,19 @@ void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
 
     RECT clip;
     if (dc->GetClipBox(&clip) != SIMPLEREGION) return;
-    for (std::int64_t y = rect.top; y < rect.bottom && y < clip.bottom; ++y) {
-        if (y >= clip.top) {
-            RECT row;
-            SetRect(&row, rect.left, static_cast<int>(y), rect.right, static_cast<int>(y + 1));
-            const COLORREF rightEdge = OffsetColor(OFFSET_ADD, topRight, rightAcc);
-            const COLORREF leftEdge = OffsetColor(OFFSET_ADD, topLeft, leftAcc);
-            FillGradient(dc, row, leftEdge, rightEdge, GRAD_HORIZONTAL);
-        }
+    std::int64_t y = rect.top;
+    if (y < clip.top && y < rect.bottom) {
+        const std::int64_t hidden = std::min<std::int64_t>(clip.top, rect.bottom) - y;
+        SkipAccumulateUp(leftAcc, topLeft, leftStep, static_cast<std::uint64_t>(hidden));
+        SkipAccumulateUp(rightAcc, topRight, rightStep, static_cast<std::uint64_t>(hidden));
+        y += hidden;
+    }
+    for (; y < rect.bottom && y < clip.bottom; ++y) {
+        RECT row;
+        SetRect(&row, rect.left, static_cast<int>(y), rect.right, static_cast<int>(y + 1));
+        const COLORREF rightEdge = OffsetColor(OFFSET_ADD, topRight, rightAcc);
+        const COLORREF leftEdge = OffsetColor(OFFSET_ADD, topLeft, leftAcc);
+        FillGradient(dc, row, leftEdge, rightEdge, GRAD_HORIZONTAL);
         AccumulateUp(leftAcc, topLeft, leftStep);
         AccumulateUp(rightAcc, topRight, rightStep);
     }

@@ -5,9 +5,23 @@
 //
 // Ring rectangles move with SetRect and InflateRect, which wrap at 32 bits;
 // nothing is normalised or compared with the rectangle's size.
+//
+// Ring k paints only on two rows and two columns, so only the rings whose
+// rows or columns cross the clip box are drawn; the corner colours are moved
+// over the others with exact multi-ring advances. A frame thousands or
+// billions of rings wide thus costs what its visible rings cost, and paints
+// exactly what drawing every ring would.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "effects/accumulator_skip.h"
 #include "effects/paint_effects.h"
 
 namespace {
+
+using RingRange = std::pair<std::int64_t, std::int64_t>;  // half-open [first, end)
 
 // Top and bottom strips run left to right, left and right strips top to
 // bottom.
@@ -32,6 +46,8 @@ public:
     COLORREF Shadowed() const { return fx_.OffsetColor(OFFSET_SUBTRACT, base_, acc_); }
     void Brighten() { fx_.AccumulateUp(acc_, base_, step_); }
     void Deepen() { fx_.AccumulateDown(acc_, base_, step_); }
+    void BrightenBy(std::int64_t rings) { SkipAccumulateUp(acc_, base_, step_, rings); }
+    void DeepenBy(std::int64_t rings) { SkipAccumulateDown(acc_, base_, step_, rings); }
 
 private:
     const CPaintEffects& fx_;
@@ -39,6 +55,54 @@ private:
     ColorDelta step_;
     ColorDelta acc_{};
 };
+
+// Ring k of a frame on rect: rect shrunk by k pixels on every side.
+RECT Ring(RECT rect, std::int64_t k) {
+    InflateRect(&rect, static_cast<int>(-k), static_cast<int>(-k));
+    return rect;
+}
+
+// Adds the k in [0, count) for which the 32-bit coordinate base + k*sign
+// (wrapping) falls in [lo, hi).
+void AddCrossingRings(std::vector<RingRange>& out, int base, int sign, std::int64_t lo,
+                      std::int64_t hi, std::int64_t count) {
+    if (lo >= hi) return;
+    const auto len = static_cast<std::uint64_t>(hi - lo);
+    const auto from = static_cast<std::uint32_t>(lo), b = static_cast<std::uint32_t>(base);
+    // The k form one run of len values modulo 2^32, starting here.
+    const std::uint64_t start = sign > 0 ? std::uint32_t(from - b) : std::uint32_t(b - from - (len - 1));
+    const std::uint64_t end = start + len, wrap = std::uint64_t{1} << 32;
+    auto add = [&](std::uint64_t first, std::uint64_t last) {
+        const auto f = static_cast<std::int64_t>(std::min<std::uint64_t>(first, count));
+        const auto e = static_cast<std::int64_t>(std::min<std::uint64_t>(last, count));
+        if (f < e) out.emplace_back(f, e);
+    };
+    add(start, std::min(end, wrap));
+    if (end > wrap) add(0, end - wrap);
+}
+
+// The rings among [0, count) that can paint inside the clip box, as sorted,
+// disjoint ranges. Ring k's top and bottom strips lie on rows top + k and
+// bottom - k - 1, its left and right strips on columns left + k and
+// right - k - 1.
+std::vector<RingRange> VisibleRings(CDC* dc, RECT rect, std::int64_t count) {
+    std::vector<RingRange> rings;
+    RECT clip;
+    if (dc->GetClipBox(&clip) != SIMPLEREGION) return rings;
+    AddCrossingRings(rings, rect.top, 1, clip.top, clip.bottom, count);
+    AddCrossingRings(rings, WrapSub(rect.bottom, 1), -1, clip.top, clip.bottom, count);
+    AddCrossingRings(rings, rect.left, 1, clip.left, clip.right, count);
+    AddCrossingRings(rings, WrapSub(rect.right, 1), -1, clip.left, clip.right, count);
+    std::sort(rings.begin(), rings.end());
+    std::vector<RingRange> merged;
+    for (const RingRange& r : rings) {
+        if (!merged.empty() && r.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
 
 }  // namespace
 
@@ -86,25 +150,42 @@ void CPaintEffects::DrawRaisedFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
     CornerShade shadowBottomLeft(*this, SHADE_TO_HALF, bottomLeft, width);
     CornerShade shadowBottomRight(*this, SHADE_TO_HALF, bottomRight, width);
 
-    for (int ring = 0; ring < width; ++ring) {
-        const COLORREF litTopLeft = lightTopLeft.Lit();
-        FillStrip(*this, dc, rect, SIDE_TOP, litTopLeft, lightTopRight.Lit());
-        FillStrip(*this, dc, rect, SIDE_LEFT, litTopLeft, lightBottomLeft.Lit());
-        lightTopLeft.Brighten();
-        lightTopRight.Brighten();
-        lightBottomLeft.Brighten();
-        InflateRect(&rect, -1, -1);
+    const std::vector<RingRange> visible = VisibleRings(dc, rect, width);
+    std::int64_t advanced = 0;  // rings the light corners have moved on by
+    for (const auto& [first, end] : visible) {
+        lightTopLeft.BrightenBy(first - advanced);
+        lightTopRight.BrightenBy(first - advanced);
+        lightBottomLeft.BrightenBy(first - advanced);
+        for (std::int64_t ring = first; ring < end; ++ring) {
+            const RECT r = Ring(rect, ring);
+            const COLORREF litTopLeft = lightTopLeft.Lit();
+            FillStrip(*this, dc, r, SIDE_TOP, litTopLeft, lightTopRight.Lit());
+            FillStrip(*this, dc, r, SIDE_LEFT, litTopLeft, lightBottomLeft.Lit());
+            lightTopLeft.Brighten();
+            lightTopRight.Brighten();
+            lightBottomLeft.Brighten();
+        }
+        advanced = end;
     }
-    // The shadow advances before each ring is drawn, so even the innermost
-    // ring sits one step below the base colours.
-    for (int ring = width - 1; ring >= 0; --ring) {
-        InflateRect(&rect, 1, 1);
-        shadowTopRight.Deepen();
-        shadowBottomLeft.Deepen();
-        shadowBottomRight.Deepen();
-        const COLORREF darkBottomRight = shadowBottomRight.Shadowed();
-        FillStrip(*this, dc, rect, SIDE_BOTTOM, shadowBottomLeft.Shadowed(), darkBottomRight);
-        FillStrip(*this, dc, rect, SIDE_RIGHT, shadowTopRight.Shadowed(), darkBottomRight);
+    // Ring k's shadow has moved on by width - k steps: the shadow advances
+    // before each ring is drawn, so even the innermost ring sits one step
+    // below the base colours.
+    std::int64_t deepened = 0;
+    for (auto range = visible.rbegin(); range != visible.rend(); ++range) {
+        for (std::int64_t ring = range->second - 1; ring >= range->first; --ring) {
+            const std::int64_t before = width - ring - 1 - deepened;
+            shadowTopRight.DeepenBy(before);
+            shadowBottomLeft.DeepenBy(before);
+            shadowBottomRight.DeepenBy(before);
+            shadowTopRight.Deepen();
+            shadowBottomLeft.Deepen();
+            shadowBottomRight.Deepen();
+            deepened = width - ring;
+            const RECT r = Ring(rect, ring);
+            const COLORREF darkBottomRight = shadowBottomRight.Shadowed();
+            FillStrip(*this, dc, r, SIDE_BOTTOM, shadowBottomLeft.Shadowed(), darkBottomRight);
+            FillStrip(*this, dc, r, SIDE_RIGHT, shadowTopRight.Shadowed(), darkBottomRight);
+        }
     }
 }
 
@@ -130,27 +211,35 @@ void CPaintEffects::DrawSunkenFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
     CornerShade shadowTopRight(*this, SHADE_TO_HALF, topRight, width);
     CornerShade shadowBottomLeft(*this, SHADE_TO_HALF, bottomLeft, width);
 
-    for (int ring = 0; ring < width; ++ring) {
-        const COLORREF litBottomRight = lightBottomRight.Lit();
-        FillStrip(*this, dc, rect, SIDE_BOTTOM, lightBottomLeft.Lit(), litBottomRight);
-        FillStrip(*this, dc, rect, SIDE_RIGHT, lightTopRight.Lit(), litBottomRight);
-        lightTopRight.Brighten();
-        lightBottomLeft.Brighten();
-        lightBottomRight.Brighten();
-        shadowTopLeft.Deepen();
-        shadowTopRight.Deepen();
-        shadowBottomLeft.Deepen();
-        const COLORREF darkTopLeft = shadowTopLeft.Shadowed();
-        FillStrip(*this, dc, rect, SIDE_TOP, darkTopLeft, shadowTopRight.Shadowed());
-        FillStrip(*this, dc, rect, SIDE_LEFT, darkTopLeft, shadowBottomLeft.Shadowed());
-        InflateRect(&rect, -1, -1);
+    std::int64_t advanced = 0;  // rings every corner has moved on by
+    for (const auto& [first, end] : VisibleRings(dc, rect, width)) {
+        for (CornerShade* light : {&lightTopRight, &lightBottomLeft, &lightBottomRight})
+            light->BrightenBy(first - advanced);
+        for (CornerShade* shadow : {&shadowTopLeft, &shadowTopRight, &shadowBottomLeft})
+            shadow->DeepenBy(first - advanced);
+        for (std::int64_t ring = first; ring < end; ++ring) {
+            const RECT r = Ring(rect, ring);
+            const COLORREF litBottomRight = lightBottomRight.Lit();
+            FillStrip(*this, dc, r, SIDE_BOTTOM, lightBottomLeft.Lit(), litBottomRight);
+            FillStrip(*this, dc, r, SIDE_RIGHT, lightTopRight.Lit(), litBottomRight);
+            lightTopRight.Brighten();
+            lightBottomLeft.Brighten();
+            lightBottomRight.Brighten();
+            shadowTopLeft.Deepen();
+            shadowTopRight.Deepen();
+            shadowBottomLeft.Deepen();
+            const COLORREF darkTopLeft = shadowTopLeft.Shadowed();
+            FillStrip(*this, dc, r, SIDE_TOP, darkTopLeft, shadowTopRight.Shadowed());
+            FillStrip(*this, dc, r, SIDE_LEFT, darkTopLeft, shadowBottomLeft.Shadowed());
+        }
+        advanced = end;
     }
 }
 
 // A flat frame is width rings of DrawFlatRing, each on the previous ring's
-// rectangle shrunk by one pixel, all with the same four colours. The ring
-// count is compared with > 0 rather than counted down to exactly 0, so a
-// negative width draws nothing instead of some four billion rings.
+// rectangle shrunk by one pixel, all with the same four colours. A negative
+// width draws nothing rather than counting down through some four billion
+// rings to reach 0.
 void CPaintEffects::DrawFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
                               COLORREF bottomLeft, COLORREF bottomRight, int width,
                               int style) const {
@@ -162,10 +251,10 @@ void CPaintEffects::DrawFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF top
             DrawSunkenFrame(dc, rect, topLeft, topRight, bottomLeft, bottomRight, width);
             return;
         case FRAME_FLAT:
-            for (int rings = width; rings > 0; --rings) {
-                DrawFlatRing(dc, rect, topLeft, topRight, bottomLeft, bottomRight);
-                InflateRect(&rect, -1, -1);
-            }
+            if (width <= 0) return;
+            for (const auto& [first, end] : VisibleRings(dc, rect, width))
+                for (std::int64_t ring = first; ring < end; ++ring)
+                    DrawFlatRing(dc, Ring(rect, ring), topLeft, topRight, bottomLeft, bottomRight);
             return;
         default: return;
     }

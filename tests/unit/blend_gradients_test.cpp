@@ -91,10 +91,14 @@ TEST(FourCornerGradient, AllCornersEqualIsSolid) {
 
 // Rows above the visible area are not drawn but still advance both edges.
 TEST(FourCornerGradient, RowsAboveTheSurfaceStillAdvanceTheEdges) {
-    Canvas whole(5, 6), cut(5, 3);
-    whole.fx.FillFourCornerGradient(&whole.dc, RECT{0, 0, 5, 6}, kRose, kBlue, kBlue, kRose);
-    cut.fx.FillFourCornerGradient(&cut.dc, RECT{0, -3, 5, 3}, kRose, kBlue, kBlue, kRose);
-    EXPECT_EQ(Pixels(cut, 0, 0, 5, 3), Pixels(whole, 0, 3, 5, 3));
+    for (int hidden : {3, 12345}) {  // a few rows, and a run long enough to be skipped
+        Canvas whole(5, hidden + 3), cut(5, 3);
+        whole.fx.FillFourCornerGradient(&whole.dc, RECT{0, 0, 5, hidden + 3}, kRose, kBlue,
+                                        RGB(3, 250, 17), kRose);
+        cut.fx.FillFourCornerGradient(&cut.dc, RECT{0, -hidden, 5, 3}, kRose, kBlue,
+                                      RGB(3, 250, 17), kRose);
+        EXPECT_EQ(Pixels(cut, 0, 0, 5, 3), Pixels(whole, 0, hidden, 5, 3)) << hidden;
+    }
 }
 
 TEST(FourCornerGradient, DegenerateRectanglesDrawNothing) {

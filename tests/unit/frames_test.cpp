@@ -400,4 +400,62 @@ TEST(DrawFrame, NothingDrawnForUnknownStylesAndFlatWidthsBelowOne) {
     }
 }
 
+// --- Rings that cannot be seen --------------------------------------------
+
+// Only rings crossing the visible area are drawn; the corner colours move on
+// over the others. A paint of part of the surface must match a full paint
+// there, for crossed-over rings too.
+TEST(FrameRings, PartialPaintMatchesFullPaint) {
+    const RECT rect{3, 2, 303, 202};
+    const RECT updates[] = {{140, 90, 165, 115}, {0, 40, 12, 60}, {290, 150, 320, 210}, {100, 0, 110, 5}};
+    for (int style : {FRAME_RAISED, FRAME_SUNKEN, FRAME_FLAT})
+        for (int width : {2, 37, 160}) {
+            Canvas full(320, 210);
+            full.fx.DrawFrame(&full.dc, rect, kRose, RGB(20, 240, 7), kBlue, RGB(99, 0, 200),
+                              width, style);
+            for (const RECT& u : updates) {
+                Canvas part(320, 210);
+                part.dc.LimitToUpdateRect(u);
+                part.fx.DrawFrame(&part.dc, rect, kRose, RGB(20, 240, 7), kBlue, RGB(99, 0, 200),
+                                  width, style);
+                for (int y = 0; y < 210; ++y)
+                    for (int x = 0; x < 320; ++x) {
+                        const bool inside = x >= u.left && x < u.right && y >= u.top && y < u.bottom;
+                        ASSERT_EQ(part.At(x, y), inside ? full.At(x, y) : Rgb{kSentinel})
+                            << "style " << style << " width " << width << " at " << x << "," << y;
+                    }
+            }
+        }
+}
+
+// With its bottom edge just above INT_MIN and its sides near the ends of the
+// range, the bottom strips of rings near INT_MAX wrap round onto the
+// surface's rows 7 to 15 (columns 0 to 7 at most). A flat frame of the
+// largest width must show them over the top strips of the first 16 rings.
+TEST(FrameRings, WrappedRingsComeBackOntoTheSurface) {
+    const RECT rect{INT_MIN + 5, 0, INT_MAX - 5, INT_MIN + 2};
+    auto drawRings = [&](Canvas& c, int first, int end) {
+        for (int k = first; k < end; ++k) {
+            RECT r = rect;
+            InflateRect(&r, -k, -k);
+            c.fx.DrawFlatRing(&c.dc, r, kTL, kTR, kBL, kBR);
+        }
+    };
+    Canvas frame(16, 16), rings(16, 16), nearRingsOnly(16, 16);
+    frame.fx.DrawFrame(&frame.dc, rect, kTL, kTR, kBL, kBR, INT_MAX, FRAME_FLAT);
+    drawRings(rings, 0, 16);
+    drawRings(rings, 2147483626, INT_MAX);
+    drawRings(nearRingsOnly, 0, 16);
+    EXPECT_EQ(Pixels(frame), Pixels(rings));
+    EXPECT_EQ(frame.Trace(), rings.Trace());
+    EXPECT_NE(frame.At(3, 12), nearRingsOnly.At(3, 12));  // a wrapped bottom strip reached here
+
+    // Raised and sunken frames of that width finish too, touching only the surface.
+    Canvas raised(16, 16), sunken(16, 16);
+    raised.fx.DrawFrame(&raised.dc, rect, kTL, kTR, kBL, kBR, INT_MAX, FRAME_RAISED);
+    sunken.fx.DrawFrame(&sunken.dc, rect, kTL, kTR, kBL, kBR, INT_MAX, FRAME_SUNKEN);
+    EXPECT_EQ(raised.CountPainted(), frame.CountPainted());
+    EXPECT_EQ(sunken.CountPainted(), frame.CountPainted());
+}
+
 }  // namespace
