@@ -51,9 +51,11 @@ const char* LanguageOfCharset(int charset) {
 }
 
 // The installed font fontconfig substitutes for the requested one; a name
-// that is not installed still yields its closest relative.
+// that is not installed still yields its closest relative. A configuration
+// of its own, released afterwards, leaves nothing of fontconfig behind.
 std::optional<FontFile> MatchFont(const DialogFont& font, int pixelSize) {
-    if (!FcInit()) return std::nullopt;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.typeface));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(font.weight));
@@ -61,11 +63,11 @@ std::optional<FontFile> MatchFont(const DialogFont& font, int pixelSize) {
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
     if (const char* language = LanguageOfCharset(font.charset))
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::optional<FontFile> file;
     FcChar8* path = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
@@ -74,6 +76,7 @@ std::optional<FontFile> MatchFont(const DialogFont& font, int pixelSize) {
     }
     if (match != nullptr) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return file;
 }
 
