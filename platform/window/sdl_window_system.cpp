@@ -130,6 +130,10 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
         *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
     }
+    // The window's pixels come from the client surface as they are: the
+    // window system's own framebuffer (shared memory on X11) takes them
+    // without a GL driver in between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
