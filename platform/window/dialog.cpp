@@ -47,9 +47,10 @@ INT_PTR CDialog::DoModal() {
 }
 
 // Events waiting are handled first; a paint happens when none is left, so a
-// burst of exposures gives one paint.
+// burst of exposures gives one paint. A handler that destroyed the window
+// ends the loop with the result it had.
 void CDialog::RunModalLoop() {
-    while (!m_endRequested) {
+    while (!m_endRequested && IsWindow()) {
         WindowEvent event;
         if (!GetNativeWindow()->PollEvent(&event)) {
             if (GetUpdateRect(nullptr)) {

@@ -123,10 +123,11 @@ BOOL CWnd::GetUpdateRect(RECT* rect) const {
 
 void CWnd::UpdateWindow() {
     if (!GetUpdateRect(nullptr)) return;
+    const unsigned paintsBefore = m_paintsBegun;
     SendMessage(WM_PAINT);
     // A handler that began no paint would leave the area invalid and be
     // called again and again; the area counts as painted.
-    ValidateRect(nullptr);
+    if (m_paintsBegun == paintsBefore) ValidateRect(nullptr);
 }
 
 BOOL CWnd::ShowWindow() {
@@ -151,6 +152,7 @@ BOOL CWnd::DestroyWindow() {
 }
 
 void CWnd::BeginPaint(CDC* dc, PAINTSTRUCT* paint) {
+    ++m_paintsBegun;
     paint->rcPaint = m_update;
     paint->fErase = m_updateErase ? TRUE : FALSE;
     m_update = RECT{0, 0, 0, 0};

@@ -72,6 +72,7 @@ private:
     Surface m_surface{0, 0};
     RECT m_update{0, 0, 0, 0};
     bool m_updateErase = false;
+    unsigned m_paintsBegun = 0;
     HICON m_icons[2] = {nullptr, nullptr};  // indexed by ICON_SMALL, ICON_BIG
 };
 

@@ -365,6 +365,57 @@ TEST_F(FrameworkTest, ErasingCoversOnlyTheAreaBeingPainted) {
     }
 }
 
+class CUnusualDialog : public CDialog {
+public:
+    enum class Mode { BeginNoPaint, InvalidateOnce, Destroy };
+    explicit CUnusualDialog(Mode mode) : CDialog(kTestTemplate.id), mode_(mode) {}
+    int paints = 0;
+    void OnPaint() {
+        ++paints;
+        if (mode_ == Mode::BeginNoPaint) return;
+        if (mode_ == Mode::Destroy) {
+            DestroyWindow();
+            return;
+        }
+        CPaintDC dc(this);
+        if (paints == 1) Invalidate(FALSE);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    Mode mode_;
+};
+
+BEGIN_MESSAGE_MAP(CUnusualDialog, CDialog)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// Paint handlers that begin no paint, invalidate while painting, or destroy
+// the window: the loop neither spins nor loses an invalidation nor touches a
+// window that is gone.
+TEST_F(FrameworkTest, UnusualPaintHandlersNeitherSpinNorLoseWork) {
+    struct Case {
+        const char* what;
+        CUnusualDialog::Mode mode;
+        int paints;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"begins no paint", CUnusualDialog::Mode::BeginNoPaint, 1, IDCANCEL},
+        {"invalidates while painting", CUnusualDialog::Mode::InvalidateOnce, 2, IDCANCEL},
+        {"destroys its window", CUnusualDialog::Mode::Destroy, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedWindowSystem windows({std::nullopt, std::nullopt, std::nullopt, Key(VK_ESCAPE)});
+        ScopedWindowSystem scoped(&windows);
+        CUnusualDialog dialog(c.mode);
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(dialog.paints, c.paints);
+        EXPECT_EQ(windows.log.destroyed, 1);
+    }
+}
+
 TEST_F(FrameworkTest, SetIconReachesTheWindowAndReturnsThePreviousIcon) {
     ScriptedWindowSystem windows({Key(VK_ESCAPE)});
     ScopedWindowSystem scoped(&windows);
