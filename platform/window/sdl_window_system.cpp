@@ -130,12 +130,22 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
         *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
     }
+    // Only the kind of display the environment names is asked: probing the
+    // other kind prints complaints of its own.
+    if (Unset("SDL_VIDEODRIVER")) {
+        if (Unset("WAYLAND_DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        else if (Unset("DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    }
     // The window's pixels come from the client surface as they are: the
     // window system's own framebuffer (shared memory on X11) takes them
     // without a GL driver in between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open the display: ") + SDL_GetError();
+        const char* display = std::getenv(Unset("WAYLAND_DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+        *error = std::string("cannot open the display ") + (display != nullptr ? display : "") +
+                 ": " + SDL_GetError();
         return nullptr;
     }
     const char* driver = SDL_GetCurrentVideoDriver();

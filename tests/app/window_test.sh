@@ -130,12 +130,20 @@ for way in Escape Return close-box; do
   echo "$way: ended with status $status"
 done
 
-# Without any display the program says so in one line and fails.
-env -u DISPLAY -u WAYLAND_DISPLAY "$vemora" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
-status=$?
-lines=$(wc -l <"$work/nodisplay.err")
-[ "$status" -ne 0 ] && [ "$lines" -eq 1 ] || fail "without a display: status $status, $lines lines: $(cat "$work/nodisplay.err")"
-echo "without a display: $(cat "$work/nodisplay.err")"
+# Without a display, named or reachable, the program says so in one line
+# and fails.
+for display in none ":$((${DISPLAY#:} + 1000))"; do
+  if [ "$display" = none ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY "$vemora" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
+  else
+    env -u WAYLAND_DISPLAY DISPLAY="$display" "$vemora" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
+  fi
+  status=$?
+  lines=$(wc -l <"$work/nodisplay.err")
+  [ "$status" -ne 0 ] && [ "$lines" -eq 1 ] ||
+    fail "display $display: status $status, $lines lines: $(cat "$work/nodisplay.err")"
+  echo "display $display: $(cat "$work/nodisplay.err")"
+done
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "window test passed"
