@@ -146,6 +146,7 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
         const char* display = std::getenv(Unset("WAYLAND_DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
         *error = std::string("cannot open the display ") + (display != nullptr ? display : "") +
                  ": " + SDL_GetError();
+        SDL_Quit();
         return nullptr;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -156,6 +157,7 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
         return nullptr;
     }
     const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+    if (x11) X11IgnoreLateWakeups();
     const int dpi = x11 ? X11LogicalDpi(kDefaultDpi) : kDefaultDpi;
     return std::unique_ptr<SdlWindowSystem>(new SdlWindowSystem(dpi));
 }

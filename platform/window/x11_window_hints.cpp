@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xresource.h>
 
 #include <cmath>
@@ -26,6 +27,22 @@ int X11LogicalDpi(int fallback) {
     }
     XCloseDisplay(display);
     return dpi;
+}
+
+namespace {
+
+XErrorHandler g_previousErrorHandler = nullptr;
+
+int IgnoreLateWakeup(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return g_previousErrorHandler != nullptr ? g_previousErrorHandler(display, error) : 0;
+}
+
+}  // namespace
+
+void X11IgnoreLateWakeups() {
+    if (g_previousErrorHandler != nullptr) return;
+    g_previousErrorHandler = XSetErrorHandler(IgnoreLateWakeup);
 }
 
 void AskForDialogDecorations(SDL_Window* window) {
