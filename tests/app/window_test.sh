@@ -8,6 +8,8 @@ set -uo pipefail
 
 vemora=$1 snapshot=$2 close_window=$3 work=$4
 skip=77
+# In CI a missing tool is a broken install, not a reason to skip.
+[ -n "${CI:-}" ] && skip=1
 
 for tool in Xvfb xdotool xprop xwininfo import compare; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit $skip; }
