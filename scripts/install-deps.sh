@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libcli11-dev libpng-dev libfontconfig-dev libfreetype-dev
+  libsdl2-dev libx11-dev libcli11-dev libpng-dev libfontconfig-dev libfreetype-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
 )

@@ -1,0 +1,9 @@
+// The main dialog's client size in pixels, for anything that must draw the
+// showcase at the size the dialog shows it (the headless renderer).
+#pragma once
+
+#include "platform/window/window_types.h"
+
+// The dialog template's 475 by 330 dialog units of its font at dpi dots per
+// inch; 831 by 536 at 96 with the usual font match.
+SIZE DialogClientSize(int dpi = 96);
