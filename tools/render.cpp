@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/dialog_metrics.h"
 #include "app/showcase.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
@@ -11,9 +12,12 @@
 
 namespace {
 
-// Until the dialog's own metrics can be asked, the showcase default size is
-// stated here: the four columns end at x 829 and the swatches at y 499.
-CanvasSize ShowcaseClientSize() { return CanvasSize{831, 540}; }
+// The dialog's client area as it opens on a screen of the standard 96 dots
+// per inch: there is no screen to ask.
+CanvasSize ShowcaseClientSize() {
+    const SIZE client = DialogClientSize(96);
+    return CanvasSize{client.cx, client.cy};
+}
 
 // Writes the operations recorded so far to the trace and forgets them, so a
 // long script never holds more than one call's operations.

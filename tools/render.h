@@ -9,8 +9,8 @@
 #include "tools/render_options.h"
 #include "tools/script.h"
 
-// The defaults: the showcase at the dialog's client size on the dialog
-// background.
+// The defaults: the showcase at the dialog's client size (at 96 dots per
+// inch) on the dialog background.
 RenderDefaults DefaultRenderSettings();
 
 // Paints what the request asks for and publishes the PNG and the trace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_metrics.h"
 #include "app/showcase.h"
 #include "direct_paint.h"
 #include "image_compare.h"
@@ -48,7 +49,8 @@ TEST(RenderProgram, ShowcaseAtTheDefaultSizeIsTheDialogsPainting) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
-    const CanvasSize size = DefaultRenderSettings().showcaseSize;
+    const SIZE client = DialogClientSize(96);
+    const CanvasSize size{client.cx, client.cy};
     const DirectPaint direct(size.width, size.height, kDialogBackground,
                              [&](CDC* dc, const CPaintEffects&) {
                                  PaintShowcase(dc, RECT{0, 0, size.width, size.height});

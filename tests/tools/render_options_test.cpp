@@ -13,7 +13,7 @@
 
 namespace {
 
-const RenderDefaults kDefaults{CanvasSize{831, 540}, CanvasSize{256, 256}, 0xF0F0F0};
+const RenderDefaults kDefaults{CanvasSize{831, 536}, CanvasSize{256, 256}, 0xF0F0F0};
 
 const std::vector<Routine> kTable = {
     {"Pixel",
@@ -47,7 +47,7 @@ std::string ErrorOf(std::vector<const char*> args) {
 TEST(ParseCommandLine, ShowcaseDefaults) {
     const RenderRequest r = Request({"showcase", "-o", "out.png"});
     EXPECT_EQ(r.source, RenderSource::Showcase);
-    EXPECT_EQ(r.size, (CanvasSize{831, 540}));
+    EXPECT_EQ(r.size, (CanvasSize{831, 536}));
     EXPECT_EQ(r.background, 0xF0F0F0u);
     EXPECT_FALSE(r.updateRect.has_value());
     EXPECT_FALSE(r.tracePath.has_value());
@@ -146,7 +146,7 @@ TEST(ParseCommandLine, HelpDescribesFormsRoutinesDefaultsAndAnExample) {
         for (const char* piece :
              {"vemora-render showcase [options] -o OUT.png",
               "vemora-render script FILE [options] -o OUT.png", "--size", "--background",
-              "--update-rect", "--trace", "Pixel", "x y ink", "Colours: ink.", "831x540",
+              "--update-rect", "--trace", "Pixel", "x y ink", "Colours: ink.", "831x536",
               "256x256", "0xF0F0F0", "status 2", "Examples:"}) {
             EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
         }
