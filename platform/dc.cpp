@@ -77,11 +77,16 @@ void CDC::LimitToUpdateRect(const RECT& update) {
         s.clip = IntersectBox(s.clip, limit_.left, limit_.top, limit_.right, limit_.bottom);
 }
 
+void CDC::SetRecorder(std::vector<DcOp>* ops) {
+    if (ops == nullptr)
+        recorder_ = nullptr;
+    else
+        recorder_ = [ops](const DcOp& op) { ops->push_back(op); };
+}
+
 void CDC::Record(DcOp::Kind kind, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                  COLORREF colour) {
-    if (recorder_ == nullptr) return;
-    DcOp op{kind, {a, b, c, d}, colour};
-    recorder_->push_back(op);
+    if (recorder_) recorder_(DcOp{kind, {a, b, c, d}, colour});
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {

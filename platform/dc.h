@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,10 @@ public:
     // window does; no later clip selection can widen it again.
     void LimitToUpdateRect(const RECT& update);
 
-    // Starts (or, with nullptr, stops) recording operations into ops.
-    void SetRecorder(std::vector<DcOp>* ops) { recorder_ = ops; }
+    // Starts (or, with nullptr or an empty function, stops) recording: every
+    // operation applied is appended to ops, or handed to sink as it happens.
+    void SetRecorder(std::vector<DcOp>* ops);
+    void SetRecorder(std::function<void(const DcOp&)> sink) { recorder_ = std::move(sink); }
 
     // Paints the normalised rectangle between x and x + cx, y and y + cy
     // (a negative extent paints towards smaller coordinates); sets the
@@ -120,5 +123,5 @@ private:
     bool pathClosed_ = false;
     bool pathHasRect_ = false;
     RECT pathRect_{0, 0, 0, 0};
-    std::vector<DcOp>* recorder_ = nullptr;
+    std::function<void(const DcOp&)> recorder_;
 };

@@ -1,5 +1,6 @@
 #include "tools/render.h"
 
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -19,39 +20,12 @@ CanvasSize ShowcaseClientSize() {
     return CanvasSize{client.cx, client.cy};
 }
 
-// Writes the operations recorded so far to the trace and forgets them, so a
-// long script never holds more than one call's operations.
-class TraceSink {
-public:
-    explicit TraceSink(PendingFile* file) : file_(file) {}
-    std::vector<DcOp>* Ops() { return file_ != nullptr ? &ops_ : nullptr; }
-
-    void Flush() {
-        if (file_ == nullptr) return;
-        for (const DcOp& op : ops_) {
-            std::fputs(FormatDcOp(op).c_str(), file_->Stream());
-            std::fputc('\n', file_->Stream());
-        }
-        ops_.clear();
-    }
-
-private:
-    PendingFile* file_;
-    std::vector<DcOp> ops_;
-};
-
-void Paint(const RenderRequest& request, const std::vector<ScriptCall>& calls, CDC* dc,
-           TraceSink* trace) {
-    dc->SetRecorder(trace->Ops());
+void Paint(const RenderRequest& request, const std::vector<ScriptCall>& calls, CDC* dc) {
     if (request.source == RenderSource::Showcase) {
         PaintShowcase(dc, RECT{0, 0, request.size.width, request.size.height});
-        trace->Flush();
         return;
     }
-    for (const ScriptCall& call : calls) {
-        call.Draw(dc);
-        trace->Flush();
-    }
+    for (const ScriptCall& call : calls) call.Draw(dc);
 }
 
 }  // namespace
@@ -71,14 +45,22 @@ void Render(const RenderRequest& request, std::span<const Routine> routines) {
     PendingFile png(request.outputPath);
     std::optional<PendingFile> traceFile;
     if (request.tracePath) traceFile.emplace(*request.tracePath);
-    TraceSink trace(traceFile ? &*traceFile : nullptr);
 
     // The clearing is the platform's erase, not part of the painting: it
     // goes straight to the surface, unrecorded.
     Surface surface(request.size.width, request.size.height, request.background);
     CDC dc(&surface);
     if (request.updateRect) dc.LimitToUpdateRect(*request.updateRect);
-    Paint(request, calls, &dc, &trace);
+    if (traceFile) {
+        // Each operation goes to the file as it happens, so a trace of any
+        // length needs no memory of its own.
+        std::FILE* out = traceFile->Stream();
+        dc.SetRecorder([out](const DcOp& op) {
+            std::fputs(FormatDcOp(op).c_str(), out);
+            std::fputc('\n', out);
+        });
+    }
+    Paint(request, calls, &dc);
 
     std::string problem;
     if (!WritePng(png.Stream(), surface, &problem)) png.Fail(problem);
