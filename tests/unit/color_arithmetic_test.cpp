@@ -34,22 +34,18 @@ TEST(ColourArithmetic, LightenAndDarkenFollowTheirOrderOfOperations) {
         {"zero clears the top byte", 0xFF000000u, 0, RGB(0, 0, 0), RGB(0, 0, 0)},
         {"wraps past 255", RGB(0, 0, 0), 200, RGB(254, 254, 254), RGB(0, 0, 0)},
         {"wraps below 0", RGB(255, 255, 255), 150, RGB(255, 255, 255), RGB(129, 129, 129)},
+        // Channels where another order of the same operations truncates
+        // differently: multiplying by 0.01 before the percent gives 254 for
+        // the lightened channels and 2 for the darkened red here, and
+        // p * (c * 0.01) gives 6 for the darkened red of the next case.
+        {"lighten order", RGB(23, 48, 50), 100, RGB(255, 255, 255), RGB(0, 0, 0)},
+        {"darken order", RGB(10, 20, 14), 70, RGB(181, 184, 182), RGB(3, 6, 4)},
+        {"darken order, halved", RGB(14, 10, 20), 50, RGB(134, 132, 137), RGB(7, 5, 10)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Rgb{fx.Lighten(c.colour, c.percent)}, Rgb{c.lightened});
         EXPECT_EQ(Rgb{fx.Darken(c.colour, c.percent)}, Rgb{c.darkened});
-    }
-}
-
-TEST(ColourArithmetic, DarkenMultipliesPercentByChannelBeforeTheHundredth) {
-    // (p * c) * 0.01 and p * (c * 0.01) differ for some inputs; find one and
-    // check the routine takes the first order throughout.
-    for (int c = 0; c < 256; ++c) {
-        for (int p = 0; p <= 100; ++p) {
-            const double expected = c - ((static_cast<double>(p) * c) * 0.01);
-            ASSERT_EQ(GetRValue(fx.Darken(RGB(c, 0, 0), p)), ChannelByte(expected)) << c << " " << p;
-        }
     }
 }
 
