@@ -1,0 +1,48 @@
+// A whole showcase paint at the dialog's client size, and the frames and
+// filters it uses, including arguments far outside the surface.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+
+#include "app/showcase.h"
+#include "effects/paint_effects.h"
+
+namespace {
+
+void BM_Showcase(benchmark::State& state) {
+    Surface surface(831, 536, kDialogBackground);
+    for (auto _ : state) {
+        CDC dc(&surface);
+        PaintShowcase(&dc, RECT{0, 0, 831, 536});
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+BENCHMARK(BM_Showcase);
+
+void BM_Frame(benchmark::State& state) {
+    Surface surface(512, 512);
+    CDC dc(&surface);
+    const CPaintEffects fx;
+    const int width = static_cast<int>(state.range(0));
+    const int style = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        fx.DrawFrame(&dc, RECT{0, 0, 512, 512}, 0x6464FF, 0xFF6464, 0xFF6464, 0x6464FF, width, style);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+BENCHMARK(BM_Frame)->Args({20, FRAME_RAISED})->Args({256, FRAME_SUNKEN})->Args({INT_MAX, FRAME_RAISED});
+
+void BM_Filter(benchmark::State& state) {
+    Surface surface(512, 512, RGB(255, 100, 100));
+    CDC dc(&surface);
+    const CPaintEffects fx;
+    const RECT rect = state.range(0) ? RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX} : RECT{0, 0, 512, 512};
+    for (auto _ : state) {
+        fx.DesaturatePixels(&dc, rect, 50);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+    state.SetItemsProcessed(state.iterations() * 512 * 512);
+}
+BENCHMARK(BM_Filter)->Arg(0)->Arg(1);
+
+}  // namespace
