@@ -1,5 +1,5 @@
-#include "app/dialog_metrics.h"
+#include "dialog_metrics.h"
 
-#include "app/resources.h"
+#include "resources.h"
 
 SIZE DialogClientSize(int dpi) { return DialogClientSizeOf(kShowcaseDialogTemplate, dpi); }

@@ -2,7 +2,7 @@
 // showcase at the size the dialog shows it (the headless renderer).
 #pragma once
 
-#include "platform/window/window_types.h"
+#include "vemora/framework/window_types.h"
 
 // The dialog template's 475 by 330 dialog units of its font at dpi dots per
 // inch; 831 by 536 at 96 with the usual font match.

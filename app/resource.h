@@ -1,7 +1,7 @@
 // Resource identifiers of the Vemora program.
 #pragma once
 
-#include "platform/window/window_types.h"
+#include "vemora/framework/window_types.h"
 
 constexpr UINT IDD_SHOWCASE_DIALOG = 102;
 constexpr UINT IDI_APP_ICON = 128;

@@ -1,4 +1,4 @@
-#include "app/resources.h"
+#include "resources.h"
 
 #include <cstddef>
 #include <cstdint>

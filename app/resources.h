@@ -4,8 +4,8 @@
 // them all.
 #pragma once
 
-#include "app/resource.h"
-#include "platform/window/resources.h"
+#include "resource.h"
+#include "vemora/framework/resources.h"
 
 // The main dialog: caption, close box and a fixed modal frame, no controls,
 // 475 by 330 units of an 8-point font.

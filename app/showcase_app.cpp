@@ -1,6 +1,6 @@
-#include "app/showcase_app.h"
+#include "showcase_app.h"
 
-#include "app/showcase_dlg.h"
+#include "showcase_dlg.h"
 
 BEGIN_MESSAGE_MAP(CShowcaseApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)

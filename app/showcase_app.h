@@ -1,7 +1,7 @@
 // The Vemora application: runs the main dialog once, modally, and ends.
 #pragma once
 
-#include "platform/window/winapp.h"
+#include "vemora/framework/winapp.h"
 
 class CShowcaseApp : public CWinApp {
 public:

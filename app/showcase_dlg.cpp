@@ -1,7 +1,7 @@
-#include "app/showcase_dlg.h"
+#include "showcase_dlg.h"
 
-#include "app/showcase.h"
-#include "platform/window/winapp.h"
+#include "vemora/showcase/showcase.h"
+#include "vemora/framework/winapp.h"
 
 // The renderer erases with kDialogBackground where the dialog is erased by
 // the framework; the two pictures agree only while these match.

@@ -2,9 +2,9 @@
 // painted into its whole client area on every paint.
 #pragma once
 
-#include "app/resource.h"
-#include "platform/window/dialog.h"
-#include "platform/window/icon.h"
+#include "resource.h"
+#include "vemora/framework/dialog.h"
+#include "vemora/framework/icon.h"
 
 class CShowcaseDlg : public CDialog {
 public:

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "effects/paint_effects.h"
+#include "vemora/effects/paint_effects.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "app/showcase.h"
-#include "effects/paint_effects.h"
+#include "vemora/showcase/showcase.h"
+#include "vemora/effects/paint_effects.h"
 
 namespace {
 

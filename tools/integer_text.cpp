@@ -1,4 +1,4 @@
-#include "tools/integer_text.h"
+#include "integer_text.h"
 
 #include <charconv>
 #include <climits>

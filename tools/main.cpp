@@ -6,9 +6,9 @@
 #include <iostream>
 #include <new>
 
-#include "tools/render.h"
-#include "tools/render_error.h"
-#include "tools/script_routines.h"
+#include "render.h"
+#include "render_error.h"
+#include "script_routines.h"
 
 namespace {
 

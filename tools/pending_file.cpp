@@ -1,4 +1,4 @@
-#include "tools/pending_file.h"
+#include "pending_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/render_error.h"
+#include "render_error.h"
 
 namespace {
 

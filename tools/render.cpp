@@ -1,24 +1,16 @@
-#include "tools/render.h"
+#include "render.h"
 
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "app/dialog_metrics.h"
-#include "app/showcase.h"
-#include "platform/dc.h"
-#include "platform/surface.h"
-#include "tools/pending_file.h"
-#include "tools/png_file.h"
+#include "vemora/showcase/showcase.h"
+#include "vemora/raster/dc.h"
+#include "vemora/raster/surface.h"
+#include "pending_file.h"
+#include "png_file.h"
 
 namespace {
-
-// The dialog's client area as it opens on a screen of the standard 96 dots
-// per inch: there is no screen to ask.
-CanvasSize ShowcaseClientSize() {
-    const SIZE client = DialogClientSize(96);
-    return CanvasSize{client.cx, client.cy};
-}
 
 void Paint(const RenderRequest& request, const std::vector<ScriptCall>& calls, CDC* dc) {
     if (request.source == RenderSource::Showcase) {
@@ -31,7 +23,10 @@ void Paint(const RenderRequest& request, const std::vector<ScriptCall>& calls, C
 }  // namespace
 
 RenderDefaults DefaultRenderSettings() {
-    return RenderDefaults{ShowcaseClientSize(), CanvasSize{256, 256}, kDialogBackground};
+    // The dialog's client area as it opens on a screen of the standard 96 dots
+    // per inch: there is no screen to ask.
+    const ShowcaseSize client = ShowcaseClientSize();
+    return RenderDefaults{CanvasSize{client.width, client.height}, CanvasSize{256, 256}, kDialogBackground};
 }
 
 void Render(const RenderRequest& request, std::span<const Routine> routines) {

@@ -6,8 +6,8 @@
 
 #include <span>
 
-#include "tools/render_options.h"
-#include "tools/script.h"
+#include "render_options.h"
+#include "script.h"
 
 // The defaults: the showcase at the dialog's client size (at 96 dots per
 // inch) on the dialog background.

@@ -1,4 +1,4 @@
-#include "tools/render_error.h"
+#include "render_error.h"
 
 std::string Printable(std::string_view text, std::size_t shown) {
     std::string out;

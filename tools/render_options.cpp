@@ -1,4 +1,4 @@
-#include "tools/render_options.h"
+#include "render_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tools/render_error.h"
+#include "render_error.h"
 
 namespace {
 

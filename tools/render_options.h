@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "platform/wintypes.h"
-#include "tools/script.h"
+#include "vemora/raster/wintypes.h"
+#include "script.h"
 
 enum class RenderSource { Showcase, Script };
 

@@ -1,4 +1,4 @@
-#include "tools/script.h"
+#include "script.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "tools/render_error.h"
+#include "render_error.h"
 
 namespace {
 

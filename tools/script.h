@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dc.h"
-#include "platform/wintypes.h"
-#include "tools/integer_text.h"
+#include "vemora/raster/dc.h"
+#include "vemora/raster/wintypes.h"
+#include "integer_text.h"
 
 struct RoutineParam {
     std::string_view name;

@@ -1,6 +1,6 @@
-#include "tools/script_routines.h"
+#include "script_routines.h"
 
-#include "effects/paint_effects.h"
+#include "vemora/effects/paint_effects.h"
 
 namespace {
 

@@ -5,6 +5,6 @@
 
 #include <span>
 
-#include "tools/script.h"
+#include "script.h"
 
 std::span<const Routine> ScriptRoutines();

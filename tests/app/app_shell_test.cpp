@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "app/dialog_metrics.h"
-#include "app/resources.h"
-#include "app/showcase.h"
-#include "app/showcase_app.h"
-#include "app/showcase_dlg.h"
+#include "dialog_metrics.h"
+#include "resources.h"
+#include "vemora/showcase/showcase.h"
+#include "showcase_app.h"
+#include "showcase_dlg.h"
 #include "scripted_window_system.h"
 
 namespace {

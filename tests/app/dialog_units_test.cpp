@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "app/dialog_metrics.h"
-#include "app/resources.h"
-#include "platform/window/dialog_units.h"
+#include "dialog_metrics.h"
+#include "resources.h"
+#include "vemora/framework/dialog_units.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/dialog.h"
-#include "platform/window/winapp.h"
+#include "vemora/framework/dialog.h"
+#include "vemora/framework/winapp.h"
 #include "scripted_window_system.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/resources.h"
-#include "platform/window/icon.h"
+#include "resources.h"
+#include "vemora/framework/icon.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/window/window_system.h"
+#include "vemora/framework/window_system.h"
 
 struct ScreenLog {
     std::vector<NativeWindowParams> created;

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/dialog_metrics.h"
-#include "app/showcase.h"
-#include "platform/dc.h"
-#include "platform/surface.h"
+#include "dialog_metrics.h"
+#include "vemora/showcase/showcase.h"
+#include "vemora/raster/dc.h"
+#include "vemora/raster/surface.h"
 
 namespace {
 

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_metrics.h"
-#include "app/showcase.h"
+#include "vemora/showcase/showcase.h"
 #include "direct_paint.h"
 #include "image_compare.h"
 #include "run_program.h"
 #include "scratch_dir.h"
-#include "tools/render.h"
-#include "tools/script_routines.h"
+#include "render.h"
+#include "script_routines.h"
 
 namespace {
 
@@ -49,8 +48,7 @@ TEST(RenderProgram, ShowcaseAtTheDefaultSizeIsTheDialogsPainting) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
-    const SIZE client = DialogClientSize(96);
-    const CanvasSize size{client.cx, client.cy};
+    const CanvasSize size{831, 536};
     const DirectPaint direct(size.width, size.height, kDialogBackground,
                              [&](CDC* dc, const CPaintEffects&) {
                                  PaintShowcase(dc, RECT{0, 0, size.width, size.height});

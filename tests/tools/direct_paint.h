@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "effects/paint_effects.h"
-#include "platform/dc.h"
-#include "platform/surface.h"
+#include "vemora/effects/paint_effects.h"
+#include "vemora/raster/dc.h"
+#include "vemora/raster/surface.h"
 
 struct DirectPaint {
     Surface surface;

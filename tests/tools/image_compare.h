@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/surface.h"
-#include "tools/png_file.h"
+#include "vemora/raster/surface.h"
+#include "png_file.h"
+#include "png_read.h"
 
 inline PngImage LoadPng(const std::filesystem::path& path) {
     PngImage image;

@@ -1,6 +1,6 @@
 // How script and option integers are read: both notations, exact range
 // limits per kind, and every malformed form rejected rather than cut short.
-#include "tools/integer_text.h"
+#include "integer_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Outputs appear whole or not at all: published only on request, never
 // leaving a temporary file, never touching an existing target on failure.
-#include "tools/pending_file.h"
+#include "pending_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "scratch_dir.h"
-#include "tools/render_error.h"
+#include "render_error.h"
 
 namespace {
 

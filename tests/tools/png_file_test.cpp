@@ -1,6 +1,7 @@
 // PNG output: 8-bit RGB with red, green and blue in that order, every pixel
 // where the surface has it, and failures reported instead of ignored.
-#include "tools/png_file.h"
+#include "png_file.h"
+#include "png_read.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,6 @@
 // The command line: what each accepted form asks for, per-source defaults,
 // and one line for every rejected form, CLI11's own errors included.
-#include "tools/render_options.h"
+#include "render_options.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/render_error.h"
+#include "render_error.h"
 
 namespace {
 

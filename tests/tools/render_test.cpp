@@ -2,7 +2,7 @@
 // a partial repaint changes exactly its rectangle, and every script line is
 // the direct routine call it names, pixel for pixel and operation for
 // operation.
-#include "tools/render.h"
+#include "render.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/showcase.h"
+#include "vemora/showcase/showcase.h"
 #include "direct_paint.h"
 #include "image_compare.h"
 #include "scratch_dir.h"
-#include "tools/script_routines.h"
+#include "script_routines.h"
 
 namespace {
 

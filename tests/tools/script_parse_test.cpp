@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dc.h"
-#include "platform/surface.h"
+#include "vemora/raster/dc.h"
+#include "vemora/raster/surface.h"
 #include "scratch_dir.h"
-#include "tools/render_error.h"
-#include "tools/script.h"
+#include "render_error.h"
+#include "script.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <random>
 
-#include "effects/accumulator_skip.h"
-#include "effects/paint_effects.h"
+#include "accumulator_skip.h"
+#include "vemora/effects/paint_effects.h"
 
 namespace {
 

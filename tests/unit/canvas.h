@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "effects/paint_effects.h"
-#include "platform/dc.h"
-#include "platform/surface.h"
+#include "vemora/effects/paint_effects.h"
+#include "vemora/raster/dc.h"
+#include "vemora/raster/surface.h"
 
 // A colour no effect in the tests produces, so untouched pixels stand out.
 constexpr COLORREF kSentinel = RGB(1, 2, 3);

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "canvas.h"
-#include "effects/color_channels.h"
-#include "effects/paint_effects.h"
+#include "color_channels.h"
+#include "vemora/effects/paint_effects.h"
 
 namespace {
 

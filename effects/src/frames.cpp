@@ -1,0 +1,261 @@
+// Frames: concentric one-pixel rings, each made of four one-pixel strips, each
+// strip a two-colour gradient. Strips of one ring share its corner pixels and
+// rings may cross on small rectangles; the strip drawn later keeps a shared
+// pixel, so the drawing order below is part of every style's look.
+//
+// Ring rectangles move with SetRect and InflateRect, which wrap at 32 bits;
+// nothing is normalised or compared with the rectangle's size.
+//
+// Ring k paints only on two rows and two columns, so only the rings whose
+// rows or columns cross the clip box are drawn; the corner colours are moved
+// over the others with exact multi-ring advances. A frame thousands or
+// billions of rings wide thus costs what its visible rings cost, and paints
+// exactly what drawing every ring would.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "accumulator_skip.h"
+#include "vemora/effects/paint_effects.h"
+
+namespace {
+
+using RingRange = std::pair<std::int64_t, std::int64_t>;  // half-open [first, end)
+
+// Top and bottom strips run left to right, left and right strips top to
+// bottom.
+int StripDirection(int side) {
+    return side == SIDE_TOP || side == SIDE_BOTTOM ? GRAD_HORIZONTAL : GRAD_VERTICAL;
+}
+
+void FillStrip(const CPaintEffects& fx, CDC* dc, RECT rect, int side, COLORREF from,
+               COLORREF to) {
+    fx.FillGradient(dc, fx.EdgeStrip(rect, side), from, to, StripDirection(side));
+}
+
+// One corner colour as it moves ring by ring: towards white (Brighten,
+// offset added) or towards half intensity (Deepen, offset subtracted).
+// Always advanced against its own base colour, by repeated addition.
+class CornerShade {
+public:
+    CornerShade(const CPaintEffects& fx, int kind, COLORREF base, int rings)
+        : fx_(fx), base_(base), step_(fx.ShadeStep(kind, base, rings)) {}
+
+    COLORREF Lit() const { return fx_.OffsetColor(OFFSET_ADD, base_, acc_); }
+    COLORREF Shadowed() const { return fx_.OffsetColor(OFFSET_SUBTRACT, base_, acc_); }
+    void Brighten() { fx_.AccumulateUp(acc_, base_, step_); }
+    void Deepen() { fx_.AccumulateDown(acc_, base_, step_); }
+    void BrightenBy(std::int64_t rings) { SkipAccumulateUp(acc_, base_, step_, rings); }
+    void DeepenBy(std::int64_t rings) { SkipAccumulateDown(acc_, base_, step_, rings); }
+
+private:
+    const CPaintEffects& fx_;
+    COLORREF base_;
+    ColorDelta step_;
+    ColorDelta acc_{};
+};
+
+// Ring k of a frame on rect: rect shrunk by k pixels on every side.
+RECT Ring(RECT rect, std::int64_t k) {
+    InflateRect(&rect, static_cast<int>(-k), static_cast<int>(-k));
+    return rect;
+}
+
+// Adds the k in [0, count) for which the 32-bit coordinate base + k*sign
+// (wrapping) falls in [lo, hi).
+void AddCrossingRings(std::vector<RingRange>& out, int base, int sign, std::int64_t lo,
+                      std::int64_t hi, std::int64_t count) {
+    if (lo >= hi) return;
+    const auto len = static_cast<std::uint64_t>(hi - lo);
+    const auto from = static_cast<std::uint32_t>(lo), b = static_cast<std::uint32_t>(base);
+    // The k form one run of len values modulo 2^32, starting here.
+    const std::uint64_t start = sign > 0 ? std::uint32_t(from - b) : std::uint32_t(b - from - (len - 1));
+    const std::uint64_t end = start + len, wrap = std::uint64_t{1} << 32;
+    auto add = [&](std::uint64_t first, std::uint64_t last) {
+        const auto f = static_cast<std::int64_t>(std::min<std::uint64_t>(first, count));
+        const auto e = static_cast<std::int64_t>(std::min<std::uint64_t>(last, count));
+        if (f < e) out.emplace_back(f, e);
+    };
+    add(start, std::min(end, wrap));
+    if (end > wrap) add(0, end - wrap);
+}
+
+// The rings among [0, count) that can paint inside the clip box, as sorted,
+// disjoint ranges. Ring k's top and bottom strips lie on rows top + k and
+// bottom - k - 1, its left and right strips on columns left + k and
+// right - k - 1.
+std::vector<RingRange> VisibleRings(CDC* dc, RECT rect, std::int64_t count) {
+    std::vector<RingRange> rings;
+    RECT clip;
+    if (dc->GetClipBox(&clip) != SIMPLEREGION) return rings;
+    AddCrossingRings(rings, rect.top, 1, clip.top, clip.bottom, count);
+    AddCrossingRings(rings, WrapSub(rect.bottom, 1), -1, clip.top, clip.bottom, count);
+    AddCrossingRings(rings, rect.left, 1, clip.left, clip.right, count);
+    AddCrossingRings(rings, WrapSub(rect.right, 1), -1, clip.left, clip.right, count);
+    std::sort(rings.begin(), rings.end());
+    std::vector<RingRange> merged;
+    for (const RingRange& r : rings) {
+        if (!merged.empty() && r.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
+}  // namespace
+
+RECT CPaintEffects::EdgeStrip(RECT rect, int side) const {
+    if (side == SIDE_LEFT)
+        SetRect(&rect, rect.left, rect.top, WrapAdd(rect.left, 1), rect.bottom);
+    else if (side == SIDE_TOP)
+        SetRect(&rect, rect.left, rect.top, rect.right, WrapAdd(rect.top, 1));
+    else if (side == SIDE_RIGHT)
+        SetRect(&rect, WrapSub(rect.right, 1), rect.top, rect.right, rect.bottom);
+    else if (side == SIDE_BOTTOM)
+        SetRect(&rect, rect.left, WrapSub(rect.bottom, 1), rect.right, rect.bottom);
+    return rect;
+}
+
+// Horizontal strips first, vertical ones last, so the four corner pixels show
+// the colours of the left and right strips.
+void CPaintEffects::DrawFlatRing(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
+                                 COLORREF bottomLeft, COLORREF bottomRight) const {
+    FillStrip(*this, dc, rect, SIDE_TOP, topLeft, topRight);
+    FillStrip(*this, dc, rect, SIDE_BOTTOM, bottomLeft, bottomRight);
+    FillStrip(*this, dc, rect, SIDE_LEFT, topLeft, bottomLeft);
+    FillStrip(*this, dc, rect, SIDE_RIGHT, topRight, bottomRight);
+}
+
+// Lit top and left, shadowed bottom and right. Several rings take two
+// passes: the lit strips outermost ring first, then the shadowed strips
+// innermost ring first, so where rings cross the shadow stays on top.
+void CPaintEffects::DrawRaisedFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
+                                    COLORREF bottomLeft, COLORREF bottomRight, int width) const {
+    if (width <= 1) {
+        const COLORREF litTopLeft = Lighten(topLeft, 50);
+        FillStrip(*this, dc, rect, SIDE_TOP, litTopLeft, Lighten(topRight, 50));
+        FillStrip(*this, dc, rect, SIDE_LEFT, litTopLeft, Lighten(bottomLeft, 50));
+        const COLORREF darkBottomRight = Darken(bottomRight, 40);
+        FillStrip(*this, dc, rect, SIDE_BOTTOM, Darken(bottomLeft, 40), darkBottomRight);
+        FillStrip(*this, dc, rect, SIDE_RIGHT, Darken(topRight, 40), darkBottomRight);
+        return;
+    }
+
+    CornerShade lightTopLeft(*this, SHADE_TO_WHITE, topLeft, width);
+    CornerShade lightTopRight(*this, SHADE_TO_WHITE, topRight, width);
+    CornerShade lightBottomLeft(*this, SHADE_TO_WHITE, bottomLeft, width);
+    CornerShade shadowTopRight(*this, SHADE_TO_HALF, topRight, width);
+    CornerShade shadowBottomLeft(*this, SHADE_TO_HALF, bottomLeft, width);
+    CornerShade shadowBottomRight(*this, SHADE_TO_HALF, bottomRight, width);
+
+    const std::vector<RingRange> visible = VisibleRings(dc, rect, width);
+    std::int64_t advanced = 0;  // rings the light corners have moved on by
+    for (const auto& [first, end] : visible) {
+        lightTopLeft.BrightenBy(first - advanced);
+        lightTopRight.BrightenBy(first - advanced);
+        lightBottomLeft.BrightenBy(first - advanced);
+        for (std::int64_t ring = first; ring < end; ++ring) {
+            const RECT r = Ring(rect, ring);
+            const COLORREF litTopLeft = lightTopLeft.Lit();
+            FillStrip(*this, dc, r, SIDE_TOP, litTopLeft, lightTopRight.Lit());
+            FillStrip(*this, dc, r, SIDE_LEFT, litTopLeft, lightBottomLeft.Lit());
+            lightTopLeft.Brighten();
+            lightTopRight.Brighten();
+            lightBottomLeft.Brighten();
+        }
+        advanced = end;
+    }
+    // Ring k's shadow has moved on by width - k steps: the shadow advances
+    // before each ring is drawn, so even the innermost ring sits one step
+    // below the base colours.
+    std::int64_t deepened = 0;
+    for (auto range = visible.rbegin(); range != visible.rend(); ++range) {
+        for (std::int64_t ring = range->second - 1; ring >= range->first; --ring) {
+            const std::int64_t before = width - ring - 1 - deepened;
+            shadowTopRight.DeepenBy(before);
+            shadowBottomLeft.DeepenBy(before);
+            shadowBottomRight.DeepenBy(before);
+            shadowTopRight.Deepen();
+            shadowBottomLeft.Deepen();
+            shadowBottomRight.Deepen();
+            deepened = width - ring;
+            const RECT r = Ring(rect, ring);
+            const COLORREF darkBottomRight = shadowBottomRight.Shadowed();
+            FillStrip(*this, dc, r, SIDE_BOTTOM, shadowBottomLeft.Shadowed(), darkBottomRight);
+            FillStrip(*this, dc, r, SIDE_RIGHT, shadowTopRight.Shadowed(), darkBottomRight);
+        }
+    }
+}
+
+// Shadowed top and left, lit bottom and right, in one pass outermost ring
+// first; each ring draws its lit strips, advances every corner, then draws
+// its shadowed strips, so where rings cross the inner ring stays on top.
+void CPaintEffects::DrawSunkenFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
+                                    COLORREF bottomLeft, COLORREF bottomRight, int width) const {
+    if (width <= 1) {
+        const COLORREF litBottomRight = Lighten(bottomRight, 50);
+        FillStrip(*this, dc, rect, SIDE_BOTTOM, Lighten(bottomLeft, 50), litBottomRight);
+        FillStrip(*this, dc, rect, SIDE_RIGHT, Lighten(topRight, 50), litBottomRight);
+        const COLORREF darkTopLeft = Darken(topLeft, 40);
+        FillStrip(*this, dc, rect, SIDE_TOP, darkTopLeft, Darken(topRight, 40));
+        FillStrip(*this, dc, rect, SIDE_LEFT, darkTopLeft, Darken(bottomLeft, 40));
+        return;
+    }
+
+    CornerShade lightTopRight(*this, SHADE_TO_WHITE, topRight, width);
+    CornerShade lightBottomLeft(*this, SHADE_TO_WHITE, bottomLeft, width);
+    CornerShade lightBottomRight(*this, SHADE_TO_WHITE, bottomRight, width);
+    CornerShade shadowTopLeft(*this, SHADE_TO_HALF, topLeft, width);
+    CornerShade shadowTopRight(*this, SHADE_TO_HALF, topRight, width);
+    CornerShade shadowBottomLeft(*this, SHADE_TO_HALF, bottomLeft, width);
+
+    std::int64_t advanced = 0;  // rings every corner has moved on by
+    for (const auto& [first, end] : VisibleRings(dc, rect, width)) {
+        for (CornerShade* light : {&lightTopRight, &lightBottomLeft, &lightBottomRight})
+            light->BrightenBy(first - advanced);
+        for (CornerShade* shadow : {&shadowTopLeft, &shadowTopRight, &shadowBottomLeft})
+            shadow->DeepenBy(first - advanced);
+        for (std::int64_t ring = first; ring < end; ++ring) {
+            const RECT r = Ring(rect, ring);
+            const COLORREF litBottomRight = lightBottomRight.Lit();
+            FillStrip(*this, dc, r, SIDE_BOTTOM, lightBottomLeft.Lit(), litBottomRight);
+            FillStrip(*this, dc, r, SIDE_RIGHT, lightTopRight.Lit(), litBottomRight);
+            lightTopRight.Brighten();
+            lightBottomLeft.Brighten();
+            lightBottomRight.Brighten();
+            shadowTopLeft.Deepen();
+            shadowTopRight.Deepen();
+            shadowBottomLeft.Deepen();
+            const COLORREF darkTopLeft = shadowTopLeft.Shadowed();
+            FillStrip(*this, dc, r, SIDE_TOP, darkTopLeft, shadowTopRight.Shadowed());
+            FillStrip(*this, dc, r, SIDE_LEFT, darkTopLeft, shadowBottomLeft.Shadowed());
+        }
+        advanced = end;
+    }
+}
+
+// A flat frame is width rings of DrawFlatRing, each on the previous ring's
+// rectangle shrunk by one pixel, all with the same four colours. A negative
+// width draws nothing rather than counting down through some four billion
+// rings to reach 0.
+void CPaintEffects::DrawFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
+                              COLORREF bottomLeft, COLORREF bottomRight, int width,
+                              int style) const {
+    switch (style) {
+        case FRAME_RAISED:
+            DrawRaisedFrame(dc, rect, topLeft, topRight, bottomLeft, bottomRight, width);
+            return;
+        case FRAME_SUNKEN:
+            DrawSunkenFrame(dc, rect, topLeft, topRight, bottomLeft, bottomRight, width);
+            return;
+        case FRAME_FLAT:
+            if (width <= 0) return;
+            for (const auto& [first, end] : VisibleRings(dc, rect, width))
+                for (std::int64_t ring = first; ring < end; ++ring)
+                    DrawFlatRing(dc, Ring(rect, ring), topLeft, topRight, bottomLeft, bottomRight);
+            return;
+        default: return;
+    }
+}

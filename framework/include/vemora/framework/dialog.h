@@ -1,0 +1,50 @@
+// CDialog: a window built from a dialog template and run modally. The
+// default dialog handling lives here too: erasing with the dialog face
+// colour, Esc and the close box as IDCANCEL, Enter as IDOK.
+#pragma once
+
+#include "vemora/framework/resources.h"
+#include "vemora/framework/wnd.h"
+
+// The face colour dialogs are erased with before they paint.
+constexpr COLORREF kDialogFaceColour = RGB(240, 240, 240);
+
+class CDialog : public CWnd {
+public:
+    CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override = default;
+
+    // Creates the window from the template, sends WM_INITDIALOG, shows the
+    // window and delivers its messages until EndDialog; then destroys the
+    // window. Returns the EndDialog result, or -1 when the window could not
+    // be created or the window system failed.
+    virtual INT_PTR DoModal();
+    // Ends the modal loop with result once the current message is handled.
+    BOOL EndDialog(int result);
+
+    virtual BOOL OnInitDialog() { return TRUE; }
+    virtual void OnOK() { EndDialog(static_cast<int>(IDOK)); }
+    virtual void OnCancel() { EndDialog(static_cast<int>(IDCANCEL)); }
+
+    UINT GetTemplateId() const { return m_templateId; }
+    CWnd* GetParent() const { return m_pParentWnd; }
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The dialog manager's keys: Esc, Enter and F1 become commands. Returns
+    // true when the key was taken.
+    bool TranslateDialogKey(UINT virtualKey);
+
+private:
+    LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    BOOL CreateFromTemplate();
+    void RunModalLoop();
+
+    UINT m_templateId;
+    CWnd* m_pParentWnd;
+    bool m_endRequested = false;
+    INT_PTR m_nModalResult = -1;
+
+    DECLARE_MESSAGE_MAP()
+};

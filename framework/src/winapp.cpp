@@ -1,0 +1,51 @@
+#include "vemora/framework/winapp.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+HINSTANCE g_resources = nullptr;
+WindowSystem* g_windows = nullptr;
+
+std::string BaseName(const char* path) {
+    const std::string whole = path != nullptr ? path : "";
+    const std::size_t slash = whole.find_last_of('/');
+    return slash == std::string::npos ? whole : whole.substr(slash + 1);
+}
+
+}  // namespace
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
+    if (g_app == nullptr) g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+HINSTANCE AfxGetResourceHandle() { return g_resources; }
+void AfxSetResourceHandle(HINSTANCE module) { g_resources = module; }
+
+WindowSystem* AfxGetWindowSystem() { return g_windows; }
+void AfxSetWindowSystem(WindowSystem* system) { g_windows = system; }
+
+void InitCommonControls() {}
+void AfxEnableControlContainer() {}
+
+int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem* windows) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) return -1;
+    app->m_hInstance = instance;
+    if (app->m_pszAppName == nullptr) {
+        app->m_appName = BaseName(programPath);
+        app->m_pszAppName = app->m_appName.c_str();
+    }
+    AfxSetResourceHandle(instance);
+    AfxSetWindowSystem(windows);
+
+    const int status = app->InitInstance() ? app->Run() : app->ExitInstance();
+
+    AfxSetWindowSystem(nullptr);
+    return status;
+}
