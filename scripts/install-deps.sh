@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Vemora builds, tests and runs with, if missing.
+# Installs the Debian packages of the named lists in scripts/deps/ (default:
+# base, what building and running the program needs), if missing.
+#   install-deps.sh [LIST...]     e.g. install-deps.sh base windows
 set -euo pipefail
+here=$(dirname "$0")
+lists=("$@")
+[ ${#lists[@]} -eq 0 ] && lists=(base)
 
-packages=(
-  build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libcli11-dev libpng-dev libfontconfig-dev libfreetype-dev
-  fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick
-)
+packages=()
+for list in "${lists[@]}"; do
+  file="$here/deps/$list.list"
+  [ -f "$file" ] || { echo "install-deps: no package list $file" >&2; exit 1; }
+  read -r -a words <<<"$(sed 's/#.*//' "$file" | tr '\n' ' ')"
+  packages+=("${words[@]}")
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds Vemora and runs every test: the optimised build first, then the whole
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds Vemora and runs every test stage in scripts/ci/, in order: the
+# optimised build and its tests, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the stages after them. Each stage says what
+# it checks. A stage can be run on its own: bash scripts/ci/NN-name.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-jobs=$(nproc)
+mapfile -t lists < <(ls scripts/deps/*.list | xargs -n1 basename | sed 's/\.list$//')
+bash scripts/install-deps.sh "${lists[@]}"
 
-for preset in default sanitize; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset: tests"
-  ctest --preset "$preset" -j "$jobs"
+for stage in scripts/ci/[0-9][0-9]-*.sh; do
+  echo "== $(basename "$stage" .sh)"
+  start=$SECONDS
+  bash "$stage"
+  echo "== $(basename "$stage" .sh): passed in $((SECONDS - start)) s"
 done

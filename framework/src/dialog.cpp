@@ -80,10 +80,13 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND: {
             auto* dc = reinterpret_cast<CDC*>(wParam);
-            if (dc == nullptr) return 0;
+            RECT clip;
+            if (dc == nullptr || dc->GetSurface() == nullptr || dc->GetClipBox(&clip) != SIMPLEREGION)
+                return 0;
             // Straight onto the surface inside the paint's clip: erasing
             // leaves the context's state (background colour) as it was.
-            dc->GetSurface()->FillBox(dc->ClipBox(), kDialogFaceColour);
+            dc->GetSurface()->FillBox(PixelBox{clip.left, clip.top, clip.right, clip.bottom},
+                                      kDialogFaceColour);
             return 1;
         }
         case WM_CLOSE: SendMessage(WM_COMMAND, IDCANCEL); return 0;

@@ -1,14 +1,18 @@
-// The device context: a surface plus the drawing state the effects rely on
-// (clip, pen, current position, background mode and colour) and a stack of
-// saved states. Every operation is bounded by the surface for any argument.
+// The device context the effects draw through. It takes their operations,
+// records them when asked, and hands each to its device: by default the
+// software raster over a Surface. The device keeps the drawing state (clip,
+// pen, current position, background mode and colour, saved states).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "vemora/raster/dc_device.h"
 #include "vemora/raster/gdi_objects.h"
+#include "vemora/raster/raster_device.h"
 #include "vemora/raster/surface.h"
 #include "vemora/raster/wintypes.h"
 
@@ -39,17 +43,22 @@ std::string FormatDcOp(const DcOp& op);
 
 class CDC {
 public:
-    // A context over the whole surface. The surface must outlive the context.
+    // A context over the whole surface, drawn by the software raster. The
+    // surface must outlive the context.
     explicit CDC(Surface* surface);
+    // A context over another device, which it owns.
+    explicit CDC(std::unique_ptr<DcDevice> device);
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
-    virtual ~CDC() = default;
+    virtual ~CDC();
 
-    Surface* GetSurface() const { return surface_; }
+    DcDevice* GetDevice() const { return device_.get(); }
+    // The surface of a software raster context; null for other devices.
+    Surface* GetSurface() const { return raster_ != nullptr ? raster_->GetSurface() : nullptr; }
 
     // Narrows what this context may ever touch, as a paint of part of a
     // window does; no later clip selection can widen it again.
-    void LimitToUpdateRect(const RECT& update);
+    void LimitToUpdateRect(const RECT& update) { device_->LimitToUpdateRect(update); }
 
     // Starts (or, with nullptr or an empty function, stops) recording: every
     // operation applied is appended to ops, or handed to sink as it happens.
@@ -62,12 +71,12 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour);
     void FillSolidRect(const RECT* rect, COLORREF colour);
 
-    CPen* SelectObject(CPen* pen);
-    POINT MoveTo(int x, int y);
+    CPen* SelectObject(CPen* pen) { return device_->SelectObject(pen); }
+    POINT MoveTo(int x, int y) { return device_->MoveTo(x, y); }
     // Draws from the current position to (x, y), end point excluded, with the
     // selected pen, and makes (x, y) the current position.
     BOOL LineTo(int x, int y);
-    POINT GetCurrentPosition() const { return state_.position; }
+    POINT GetCurrentPosition() const { return device_->GetCurrentPosition(); }
 
     int SaveDC();
     // A positive level restores that saved state and drops every state saved
@@ -76,52 +85,35 @@ public:
 
     BOOL BeginPath();
     BOOL EndPath();
-    BOOL AbortPath();
-    // Inside an open path adds the rectangle to it and draws nothing; paths
-    // hold one rectangle, a later one replaces it. Outside a path nothing is
-    // drawn either: no caller fills shapes with a brush.
+    // Inside an open path adds the rectangle to it; paths hold one rectangle.
     BOOL Rectangle(int left, int top, int right, int bottom);
-    // Selects the closed path as clip region: RGN_AND intersects, RGN_COPY
-    // replaces. A Rectangle path admits l <= x <= r - 2, t <= y <= b - 2.
+    // Selects the closed path as clip region: RGN_AND intersects it with the
+    // clip, RGN_COPY makes it the clip. A Rectangle path admits
+    // l <= x <= r - 2, t <= y <= b - 2.
     BOOL SelectClipPath(int mode);
 
     int SetBkMode(int mode);
-    int GetBkMode() const { return state_.bkMode; }
-    COLORREF SetBkColor(COLORREF colour);
-    COLORREF GetBkColor() const { return state_.bkColor; }
-    int GetGraphicsMode() const { return GM_COMPATIBLE; }
+    int GetBkMode() const { return device_->GetBkMode(); }
+    COLORREF SetBkColor(COLORREF colour) { return device_->SetBkColor(colour); }
+    COLORREF GetBkColor() const { return device_->GetBkColor(); }
 
     COLORREF GetPixel(int x, int y);
     COLORREF SetPixel(int x, int y, COLORREF colour);
     BOOL PtVisible(int x, int y);
 
     // The smallest rectangle around the clip region; NULLREGION when empty.
-    int GetClipBox(RECT* rect) const;
-    PixelBox ClipBox() const { return state_.clip; }
+    int GetClipBox(RECT* rect) const { return device_->GetClipBox(rect); }
 
 private:
-    struct State {
-        PixelBox clip;
-        int bkMode = OPAQUE;
-        COLORREF bkColor = RGB(255, 255, 255);
-        CPen* selectedPen = nullptr;
-        GdiObjectData pen{PS_SOLID, 1, RGB(0, 0, 0)};
-        POINT position{0, 0};
-    };
-
     void Record(DcOp::Kind kind, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0,
                 std::int32_t d = 0, COLORREF colour = 0);
-    void DrawPenLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                     COLORREF colour);
 
-    Surface* surface_;
-    PixelBox limit_;  // what the context may touch at all
-    State state_;
-    std::vector<State> saved_;
-    CPen stockPen_;
+    std::unique_ptr<DcDevice> device_;
+    RasterDevice* raster_ = nullptr;  // device_, when it is the software raster
+    std::function<void(const DcOp&)> recorder_;
+    // The rectangle of the path being built, for the record of the clip it
+    // becomes.
     bool pathOpen_ = false;
-    bool pathClosed_ = false;
     bool pathHasRect_ = false;
     RECT pathRect_{0, 0, 0, 0};
-    std::function<void(const DcOp&)> recorder_;
 };

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# float-cast-overflow included: no memory error, leak or undefined behaviour
+# on any path the tests take.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+cmake --preset sanitize -DVEMORA_WERROR=ON >/dev/null
+cmake --build --preset sanitize -j "$(nproc)"
+ctest --preset sanitize -j "$(nproc)"
