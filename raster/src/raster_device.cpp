@@ -6,19 +6,56 @@
 namespace {
 
 using i64 = std::int64_t;
-__extension__ typedef __int128 i128;  // products of two 33-bit extents
+using u64 = std::uint64_t;
 
-i128 FloorDiv(i128 a, i128 b) {  // b > 0
-    i128 q = a / b;
-    if (a % b != 0 && a < 0) --q;
-    return q;
-}
+// Which way a step whose exact minor offset lies halfway between two pixels
+// rounds: 0 rounds it up (away from the start), 1 down.
+int TieBias(bool /*xMajor*/, i64 /*majorDelta*/, i64 /*minorDelta*/) { return 0; }
 
-i128 CeilDiv(i128 a, i128 b) {  // b > 0
-    i128 q = a / b;
-    if (a % b != 0 && a > 0) ++q;
-    return q;
-}
+// The minor offset of step i of a line `major` steps long that moves `minor`
+// pixels across (0 <= minor <= major < 2^32):
+//   offset(i) = floor((2*i*minor + major - bias) / (2*major)).
+// With i*minor = q*major + r this is q, plus 1 when 2r >= major + bias, so
+// every intermediate fits 64 bits.
+struct MinorRounding {
+    i64 major, minor;
+    int bias;
+
+    MinorRounding(i64 majorSteps, i64 minorSteps, int tieBias)
+        : major(majorSteps), minor(minorSteps), bias(tieBias) {}
+
+    struct Position {
+        i64 offset;
+        // The remainder of the offset's division less 2 * major, so it lies
+        // in [-2 * major, 0) and reaching 0 means the offset moves on.
+        i64 error;
+    };
+
+    Position At(i64 step) const {
+        const u64 product = static_cast<u64>(step) * static_cast<u64>(minor);
+        const auto q = static_cast<i64>(product / static_cast<u64>(major));
+        const auto r = static_cast<i64>(product % static_cast<u64>(major));
+        i64 error = 2 * r - major - bias;
+        if (error >= 0) return Position{q + 1, error - 2 * major};
+        return Position{q, error};
+    }
+
+    // Moves the error one step on; true when the offset grows by one.
+    bool Advance(i64& error) const {
+        error += 2 * minor;
+        if (error < 0) return false;
+        error -= 2 * major;
+        return true;
+    }
+
+    // The first step whose offset is at least k, for 1 <= k <= minor: the
+    // least i with i*minor >= (k - 1)*major + ceil((major + bias) / 2).
+    i64 FirstStepReaching(i64 k) const {
+        const u64 threshold = static_cast<u64>(k - 1) * static_cast<u64>(major) +
+                              static_cast<u64>((major + bias + 1) / 2);
+        return static_cast<i64>((threshold + static_cast<u64>(minor) - 1) / static_cast<u64>(minor));
+    }
+};
 
 }  // namespace
 
@@ -67,66 +104,61 @@ BOOL RasterDevice::LineTo(int x, int y) {
 }
 
 // Draws the pixels of the line from (x1, y1) towards (x2, y2), end point
-// excluded: max(|dx|, |dy|) pixels, stepping one pixel along the major axis
-// and rounding the minor coordinate half up, so a 45-degree line covers
-// exactly (x1 + i*sx, y1 + i*sy). The visible run of steps is found
-// analytically, so cost follows the visible pixels, not the line's length.
+// excluded: one pixel for each of the `major` steps along the longer axis,
+// the shorter (minor) axis moving by `minor` in all. Step i lies on the minor
+// offset round(i * minor / major), a 45-degree line thus covering exactly
+// (x1 + i*sx, y1 + i*sy). The visible run of steps is found analytically, so
+// cost follows the visible pixels, not the line's length. All products stay
+// below 2^64: coordinates are 32-bit, so major < 2^32.
 void RasterDevice::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour) {
     const PixelBox clip = state_.clip;
     if (clip.Empty() || (x1 == x2 && y1 == y2)) return;
 
     const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
-    const i64 u0 = xMajor ? x1 : y1, v0 = xMajor ? y1 : x1;
-    const i64 du = xMajor ? x2 - x1 : y2 - y1, dv = xMajor ? y2 - y1 : x2 - x1;
-    const i64 A = std::abs(du), B = std::abs(dv);
-    const i64 su = du < 0 ? -1 : 1, sv = dv < 0 ? -1 : 1;
-    const i64 ulo = xMajor ? clip.left : clip.top, uhi = xMajor ? clip.right : clip.bottom;
-    const i64 vlo = xMajor ? clip.top : clip.left, vhi = xMajor ? clip.bottom : clip.right;
+    const i64 majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
+    const i64 majorDelta = xMajor ? x2 - x1 : y2 - y1, minorDelta = xMajor ? y2 - y1 : x2 - x1;
+    const MinorRounding rounding(std::abs(majorDelta), std::abs(minorDelta),
+                                 TieBias(xMajor, majorDelta, minorDelta));
+    const i64 majorSign = majorDelta < 0 ? -1 : 1, minorSign = minorDelta < 0 ? -1 : 1;
+    const i64 majorLo = xMajor ? clip.left : clip.top, majorHi = xMajor ? clip.right : clip.bottom;
+    const i64 minorLo = xMajor ? clip.top : clip.left, minorHi = xMajor ? clip.bottom : clip.right;
 
-    // Steps i in [0, A) whose major coordinate u0 + su*i lies in [ulo, uhi).
-    i128 lo = 0, hi = A - 1;
-    if (su > 0) {
-        lo = std::max<i128>(lo, ulo - u0);
-        hi = std::min<i128>(hi, uhi - 1 - u0);
+    // Steps in [0, major) whose major coordinate lies in [majorLo, majorHi).
+    i64 first = 0, last = rounding.major - 1;
+    if (majorSign > 0) {
+        first = std::max(first, majorLo - majorStart);
+        last = std::min(last, majorHi - 1 - majorStart);
     } else {
-        lo = std::max<i128>(lo, u0 - (uhi - 1));
-        hi = std::min<i128>(hi, u0 - ulo);
+        first = std::max(first, majorStart - (majorHi - 1));
+        last = std::min(last, majorStart - majorLo);
     }
-    // The minor offset f(i) = floor((2iB + A) / 2A) must lie in [flo, fhi].
-    const i128 flo = sv > 0 ? vlo - v0 : v0 - (vhi - 1);
-    const i128 fhi = sv > 0 ? vhi - 1 - v0 : v0 - vlo;
-    if (B == 0) {
-        if (flo > 0 || fhi < 0) return;
-    } else {
-        lo = std::max<i128>(lo, CeilDiv(2 * i128{A} * flo - A, 2 * i128{B}));
-        hi = std::min<i128>(hi, CeilDiv(2 * i128{A} * (fhi + 1) - A, 2 * i128{B}) - 1);
-    }
-    if (lo > hi) return;
+    // ... and whose minor offset lies in [offsetLo, offsetHi].
+    const i64 offsetLo = minorSign > 0 ? minorLo - minorStart : minorStart - (minorHi - 1);
+    const i64 offsetHi = minorSign > 0 ? minorHi - 1 - minorStart : minorStart - minorLo;
+    if (offsetLo > rounding.minor || offsetHi < 0) return;
+    if (offsetLo > 0) first = std::max(first, rounding.FirstStepReaching(offsetLo));
+    if (offsetHi < rounding.minor) last = std::min(last, rounding.FirstStepReaching(offsetHi + 1) - 1);
+    if (first > last) return;
 
-    if (B == 0) {  // straight pen line: one span
-        const i64 a = u0 + su * static_cast<i64>(lo), b = u0 + su * static_cast<i64>(hi);
-        const i64 first = std::min(a, b), last = std::max(a, b);
-        surface_->FillBox(xMajor ? IntersectBox(clip, first, v0, last + 1, v0 + 1)
-                                 : IntersectBox(clip, v0, first, v0 + 1, last + 1),
+    if (rounding.minor == 0) {  // straight pen line: one span
+        const i64 a = majorStart + majorSign * first, b = majorStart + majorSign * last;
+        const i64 lo = std::min(a, b), hi = std::max(a, b);
+        surface_->FillBox(xMajor ? IntersectBox(clip, lo, minorStart, hi + 1, minorStart + 1)
+                                 : IntersectBox(clip, minorStart, lo, minorStart + 1, hi + 1),
                           colour);
         return;
     }
 
-    const i128 num = 2 * lo * B + A;
-    i64 f = static_cast<i64>(FloorDiv(num, 2 * i128{A}));
-    i64 rem = static_cast<i64>(num - i128{f} * 2 * A);
+    // Bresenham from the first visible step: offset and error carried along.
+    auto [offset, error] = rounding.At(first);
     const COLORREF c = colour & 0x00FFFFFFu;
-    for (i64 i = static_cast<i64>(lo); i <= static_cast<i64>(hi); ++i) {
-        const i64 u = u0 + su * i, v = v0 + sv * f;
+    for (i64 step = first; step <= last; ++step) {
+        const i64 u = majorStart + majorSign * step, v = minorStart + minorSign * offset;
         if (xMajor)
             surface_->Put(static_cast<int>(u), static_cast<int>(v), c);
         else
             surface_->Put(static_cast<int>(v), static_cast<int>(u), c);
-        rem += 2 * B;
-        if (rem >= 2 * A) {
-            rem -= 2 * A;
-            ++f;
-        }
+        if (rounding.Advance(error)) ++offset;
     }
 }
 

@@ -119,6 +119,54 @@ TEST(DeviceContext, ClippedLongLineMatchesTheUnclippedPixels) {
     }
 }
 
+#ifdef __SIZEOF_INT128__
+// Lines spanning the whole 32-bit range: the analytic clip's products reach
+// 2^64, so a narrow intermediate would put pixels in the wrong place. The
+// reference evaluates each in-surface column's step with 128-bit integers.
+TEST(DeviceContext, LinesAcrossTheWhole32BitRangeKeepTheirPixels) {
+    const struct {
+        int x1, y1, x2, y2;
+    } lines[] = {
+        {INT_MIN, INT_MIN + 7, INT_MAX, INT_MAX - 3},
+        {INT_MIN, 5, INT_MAX, 9},
+        {INT_MAX, INT_MIN + 20, INT_MIN, INT_MAX - 1},
+        {-2147483000, 2147483000, 2147483000, -2147482999},
+        {3, INT_MIN, 11, INT_MAX},
+        {INT_MIN + 30, INT_MAX, INT_MAX, INT_MIN + 30},
+    };
+    constexpr int kW = 24, kH = 20;
+    for (const auto& l : lines) {
+        SCOPED_TRACE(testing::Message() << l.x1 << "," << l.y1 << " -> " << l.x2 << "," << l.y2);
+        Canvas clipped(kW, kH);
+        CPen pen(PS_SOLID, 1, kInk);
+        clipped.dc.SelectObject(&pen);
+        clipped.dc.MoveTo(l.x1, l.y1);
+        clipped.dc.LineTo(l.x2, l.y2);
+
+        __extension__ typedef __int128 i128;
+        const i128 dx = i128{l.x2} - l.x1, dy = i128{l.y2} - l.y1;
+        const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+        const i128 du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
+        const i128 A = du < 0 ? -du : du, B = dv < 0 ? -dv : dv;
+        const i128 u0 = xMajor ? l.x1 : l.y1, v0 = xMajor ? l.y1 : l.x1;
+        Surface reference(kW, kH, kSentinel);
+        for (int u = 0; u < (xMajor ? kW : kH); ++u) {
+            const i128 i = du < 0 ? u0 - u : u - u0;
+            if (i < 0 || i >= A) continue;
+            const i128 f = (2 * i * B + A) / (2 * A);
+            const i128 v = dv < 0 ? v0 - f : v0 + f;
+            if (v < 0 || v >= (xMajor ? kH : kW)) continue;
+            if (xMajor)
+                reference.Put(u, static_cast<int>(v), kInk);
+            else
+                reference.Put(static_cast<int>(v), u, kInk);
+        }
+        EXPECT_GT(std::count(reference.Pixels().begin(), reference.Pixels().end(), kInk), 0);
+        EXPECT_EQ(clipped.surface.Pixels(), reference.Pixels());
+    }
+}
+#endif
+
 TEST(DeviceContext, RectangleClipPathAdmitsUpToRightAndBottomMinusTwo) {
     Canvas canvas(10, 10);
     canvas.dc.BeginPath();
