@@ -8,6 +8,37 @@
 set(VEMORA_EXACT_MATH_OPTIONS
   $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:-ffp-contract=off$<SEMICOLON>-fno-fast-math>
   $<$<COMPILE_LANG_AND_ID:CXX,MSVC>:/fp:precise>)
+set(vemora_exact_math_flags -ffp-contract=off -fno-fast-math)
+
+# 32-bit x86 would otherwise do double arithmetic in the x87 unit, whose
+# 80-bit registers keep excess precision and change channel values: use SSE2
+# there, as every 64-bit target does.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X86|AMD64|x86_64)$"
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  list(APPEND VEMORA_EXACT_MATH_OPTIONS -msse2 -mfpmath=sse)
+  list(APPEND vemora_exact_math_flags -msse2 -mfpmath=sse)
+endif()
+
+# Whatever the target and the flags a user adds, doubles must be evaluated
+# at double precision (FLT_EVAL_METHOD 0): excess precision changes pixels.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  include(CheckCXXSourceCompiles)
+  list(JOIN vemora_exact_math_flags " " CMAKE_REQUIRED_FLAGS)
+  check_cxx_source_compiles([=[
+    #include <cfloat>
+    #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+    #error excess precision
+    #endif
+    int main() { return 0; }
+  ]=] VEMORA_DOUBLES_WITHOUT_EXCESS_PRECISION)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT VEMORA_DOUBLES_WITHOUT_EXCESS_PRECISION)
+    message(FATAL_ERROR
+      "Vemora: this target evaluates doubles with excess precision (FLT_EVAL_METHOD is not 0), "
+      "so colour channels would differ from every other machine. On 32-bit x86 use SSE2 "
+      "maths (-msse2 -mfpmath=sse); the x87 unit cannot give exact results.")
+  endif()
+endif()
 
 # Warnings for the project's own sources only; never exported.
 add_library(vemora_warnings INTERFACE)
