@@ -9,8 +9,10 @@ using i64 = std::int64_t;
 using u64 = std::uint64_t;
 
 // Which way a step whose exact minor offset lies halfway between two pixels
-// rounds: 0 rounds it up (away from the start), 1 down.
-int TieBias(bool /*xMajor*/, i64 /*majorDelta*/, i64 /*minorDelta*/) { return 0; }
+// rounds: the platform sends it to the smaller minor coordinate, so towards
+// the start (1) when the line moves to larger minor coordinates and away from
+// it (0) otherwise, whichever way the line runs along its major axis.
+int TieBias(i64 minorDelta) { return minorDelta > 0 ? 1 : 0; }
 
 // The minor offset of step i of a line `major` steps long that moves `minor`
 // pixels across (0 <= minor <= major < 2^32):
@@ -106,7 +108,8 @@ BOOL RasterDevice::LineTo(int x, int y) {
 // Draws the pixels of the line from (x1, y1) towards (x2, y2), end point
 // excluded: one pixel for each of the `major` steps along the longer axis,
 // the shorter (minor) axis moving by `minor` in all. Step i lies on the minor
-// offset round(i * minor / major), a 45-degree line thus covering exactly
+// offset i * minor / major rounded to the nearest pixel, halves towards the
+// smaller coordinate, a 45-degree line thus covering exactly
 // (x1 + i*sx, y1 + i*sy). The visible run of steps is found analytically, so
 // cost follows the visible pixels, not the line's length. All products stay
 // below 2^64: coordinates are 32-bit, so major < 2^32.
@@ -118,7 +121,7 @@ void RasterDevice::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour) 
     const i64 majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
     const i64 majorDelta = xMajor ? x2 - x1 : y2 - y1, minorDelta = xMajor ? y2 - y1 : x2 - x1;
     const MinorRounding rounding(std::abs(majorDelta), std::abs(minorDelta),
-                                 TieBias(xMajor, majorDelta, minorDelta));
+                                 TieBias(minorDelta));
     const i64 majorSign = majorDelta < 0 ? -1 : 1, minorSign = minorDelta < 0 ? -1 : 1;
     const i64 majorLo = xMajor ? clip.left : clip.top, majorHi = xMajor ? clip.right : clip.bottom;
     const i64 minorLo = xMajor ? clip.top : clip.left, minorHi = xMajor ? clip.bottom : clip.right;

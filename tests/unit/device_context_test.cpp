@@ -62,8 +62,15 @@ TEST(DeviceContext, PenLineCoversStartAndExcludesEnd) {
         {"45 degrees up-left", 5, 5, 2, 2, {"4,4", "3,3", "5,5"}},
         {"horizontal", 1, 0, 4, 0, {"1,0", "2,0", "3,0"}},
         {"vertical upwards", 2, 3, 2, 0, {"2,2", "2,3", "2,1"}},
-        {"shallow", 0, 0, 4, 1, {"0,0", "1,0", "2,1", "3,1"}},
-        {"steep", 0, 0, 1, 4, {"0,0", "0,1", "1,2", "1,3"}},
+        // Exact halves go to the smaller minor coordinate, whichever way the
+        // line runs: the platform's own rule.
+        {"shallow", 0, 0, 4, 1, {"0,0", "1,0", "2,0", "3,1"}},
+        {"shallow with ties", 0, 0, 4, 2, {"0,0", "1,0", "2,1", "3,1"}},
+        {"shallow with ties, leftwards", 4, 2, 0, 0, {"4,2", "3,1", "2,1", "1,0"}},
+        {"shallow with ties, upwards", 0, 3, 4, 1, {"0,3", "1,2", "2,2", "3,1"}},
+        {"steep", 0, 0, 1, 4, {"0,0", "0,1", "0,2", "1,3"}},
+        {"steep with ties", 0, 0, 2, 4, {"0,0", "0,1", "1,2", "1,3"}},
+        {"steep with ties, leftwards", 3, 0, 1, 4, {"3,0", "2,1", "2,2", "1,3"}},
         {"one point", 3, 3, 3, 3, {}},
     };
     for (const auto& c : cases) {
@@ -106,11 +113,11 @@ TEST(DeviceContext, ClippedLongLineMatchesTheUnclippedPixels) {
             long long x, y;
             if (std::llabs(dx) >= std::llabs(dy)) {
                 x = l.x1 + (dx < 0 ? -i : i);
-                const long long f = (2 * i * std::llabs(dy) + A) / (2 * A);
+                const long long f = (2 * i * std::llabs(dy) + A - (dy > 0)) / (2 * A);
                 y = l.y1 + (dy < 0 ? -f : f);
             } else {
                 y = l.y1 + (dy < 0 ? -i : i);
-                const long long f = (2 * i * std::llabs(dx) + A) / (2 * A);
+                const long long f = (2 * i * std::llabs(dx) + A - (dx > 0)) / (2 * A);
                 x = l.x1 + (dx < 0 ? -f : f);
             }
             if (x >= 0 && x < 20 && y >= 0 && y < 16) reference.Put(int(x), int(y), kInk);
@@ -153,7 +160,7 @@ TEST(DeviceContext, LinesAcrossTheWhole32BitRangeKeepTheirPixels) {
         for (int u = 0; u < (xMajor ? kW : kH); ++u) {
             const i128 i = du < 0 ? u0 - u : u - u0;
             if (i < 0 || i >= A) continue;
-            const i128 f = (2 * i * B + A) / (2 * A);
+            const i128 f = (2 * i * B + A - (dv > 0)) / (2 * A);
             const i128 v = dv < 0 ? v0 - f : v0 + f;
             if (v < 0 || v >= (xMajor ? kH : kW)) continue;
             if (xMajor)
