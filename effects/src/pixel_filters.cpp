@@ -2,7 +2,7 @@
 // recompute it from its own old colour and a percentage, and write it back.
 #include <cstdint>
 
-#include "color_channels.h"
+#include "colour_channels.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace {
