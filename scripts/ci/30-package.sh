@@ -24,9 +24,10 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 # The showcase's size and checksum as the example prints them, from the
 # committed picture: Adler-32 of its red, green and blue bytes, row by row.
 reference=$(convert docs/showcase.png -depth 8 rgb:- | od -An -v -tu1 |
-  awk 'BEGIN { a = 1; b = 0 }
-       { for (i = 1; i <= NF; i++) { a = (a + $i) % 65521; b = (b + a) % 65521 } }
-       END { printf "showcase 831x536, checksum %08x", b * 65536 + a }')
+  awk -v size="$(identify -format '%wx%h' docs/showcase.png)" \
+    'BEGIN { a = 1; b = 0 }
+     { for (i = 1; i <= NF; i++) { a = (a + $i) % 65521; b = (b + a) % 65521 } }
+     END { printf "showcase %s, checksum %08x", size, b * 65536 + a }')
 expect_checksum() {  # program output, what ran
   [[ "$1" == "Vemora $version: $reference" ]] || fail "$2 printed '$1', expected '$reference'"
 }
@@ -36,7 +37,7 @@ same_as_reference() {  # png, what made it
 }
 
 check "build the programs and libraries to package, for /usr"
-build=build-package
+build="build-package"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DVEMORA_BUILD_TESTS=OFF -DVEMORA_BUILD_BENCH=OFF -DVEMORA_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
@@ -93,7 +94,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vemora ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "package version $(field Version)"
 [ "$(field Section)" = graphics ] || fail "section $(field Section)"
-[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no maintainer or description"
+if [ -z "$(field Maintainer)" ] || [ -z "$(field Description)" ]; then fail "no maintainer or description"; fi
 for dependency in libc6 libstdc++6 libsdl2-2.0-0 libx11-6 libfontconfig1 libfreetype6 libpng16-16 \
                   fonts-dejavu-core; do
   field Depends | tr ',' '\n' | grep -q "^ *$dependency\b" || fail "does not depend on $dependency"
@@ -124,7 +125,7 @@ cmake -S . -B "$headless" -DCMAKE_BUILD_TYPE=Release -DVEMORA_BUILD_APP=OFF \
 cmake --build "$headless" -j "$jobs" --target vemora-render >/dev/null
 renderer=$headless/bin/vemora-render
 needed=$(readelf -d "$renderer" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-echo "   needs: $(echo $needed)"
+echo "   needs: $(tr '\n' ' ' <<<"$needed")"
 if grep -i -E 'SDL|X11|xcb|fontconfig|freetype' <<<"$needed"; then
   fail "the renderer links a window system or font library"
 fi

@@ -2,10 +2,10 @@
 // every script routine with its arguments in order, and the defaults.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "render.h"
 #include "render_options.h"
@@ -17,9 +17,38 @@ namespace {
 // The page's text with roff's escaped hyphens plain and every run of blanks
 // one space, as a reader sees it.
 std::string ManualText() {
-    std::string text = ReadText(VEMORA_MANUAL_PAGE);
-    text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
-    return std::regex_replace(text, std::regex("[ \t]+"), " ");
+    const std::string source = ReadText(VEMORA_MANUAL_PAGE);
+    std::string text;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == '\\' && i + 1 < source.size() && source[i + 1] == '-') continue;
+        const char c = source[i] == '\t' ? ' ' : source[i];
+        if (c == ' ' && !text.empty() && text.back() == ' ') continue;
+        text += c;
+    }
+    return text;
+}
+
+// Words separated by blanks, line ends, commas and double quotes.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == '\n' || c == ',' || c == '"') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+bool IsOption(const std::string& word) {
+    const std::size_t dashes = word.rfind("--", 0) == 0 ? 2 : word.rfind('-', 0) == 0 ? 1 : 0;
+    if (dashes == 0 || word.size() == dashes || word[dashes] < 'a' || word[dashes] > 'z') return false;
+    for (const char c : word.substr(dashes))
+        if (!((c >= 'a' && c <= 'z') || c == '-')) return false;
+    return true;
 }
 
 std::set<std::string> HelpOptions() {
@@ -27,33 +56,30 @@ std::set<std::string> HelpOptions() {
     const char* argv[] = {"vemora-render", "--help"};
     EXPECT_FALSE(ParseCommandLine(2, argv, DefaultRenderSettings(), ScriptRoutines(), help));
     std::set<std::string> options;
-    const std::string text = help.str();
-    const std::regex option(R"((^|[ ,])(--?[a-z][a-z-]*))");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-        options.insert((*it)[2].str());
+    for (const std::string& word : Words(help.str()))
+        if (IsOption(word)) options.insert(word);
     return options;
 }
 
-// The terms of the page's tagged paragraphs (the line after each .TP).
-std::string TaggedTerms(const std::string& page) {
-    std::string terms;
+// The words of the page's tagged paragraph terms (the line after each .TP).
+std::set<std::string> TaggedTerms(const std::string& page) {
+    std::set<std::string> terms;
     for (std::size_t at = page.find("\n.TP\n"); at != std::string::npos; at = page.find("\n.TP\n", at + 1)) {
         const std::size_t start = at + 5;
-        terms += page.substr(start, page.find('\n', start) - start) + "\n";
+        for (const std::string& word : Words(page.substr(start, page.find('\n', start) - start)))
+            terms.insert(word);
     }
     return terms;
 }
 
 TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
-    const std::string terms = TaggedTerms(ManualText());
+    const std::set<std::string> terms = TaggedTerms(ManualText());
     const std::set<std::string> options = HelpOptions();
     for (const char* expected : {"-o", "--output", "--size", "--background", "--update-rect", "--trace", "--help",
                                  "--version"})
         EXPECT_TRUE(options.count(expected)) << "the help has no " << expected;
     for (const std::string& option : options)
-        EXPECT_TRUE(std::regex_search(terms, std::regex("(^|[ \",])" + option + "([ \",]|$)",
-                                                        std::regex::multiline)))
-            << "no entry for " << option << " among\n" << terms;
+        EXPECT_TRUE(terms.count(option)) << "no entry for " << option;
 }
 
 TEST(ManualPage, ListsEveryRoutineWithItsArgumentsInOrder) {
