@@ -19,7 +19,11 @@ namespace {
 std::string TemporaryPattern(const std::filesystem::path& output) {
     const std::filesystem::path directory =
         output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
-    return (directory / ("." + output.filename().string() + ".XXXXXX")).string();
+    // Appended, not "." + name: see Quote in render_error.cpp.
+    std::string name(1, '.');
+    name += output.filename().string();
+    name += ".XXXXXX";
+    return (directory / name).string();
 }
 
 // mkstemp creates files readable by the owner only; a published output gets
