@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vemora/version.h"
+
 extern const std::uint8_t kVemoraIcoFile[];
 extern const std::size_t kVemoraIcoFile_SIZE;
 extern const std::uint8_t kVemoraManifestFile[];
@@ -13,19 +15,21 @@ namespace {
 constexpr VersionString kVersionStrings[] = {
     {"CompanyName", "Vemora developers"},
     {"FileDescription", "Vemora colour effects showcase"},
-    {"FileVersion", "1.0.0.1"},
+    {"FileVersion", VEMORA_VERSION_STRING},
     {"InternalName", "Vemora.exe"},
     {"LegalCopyright", "Copyright (C) Vemora developers"},
     {"OriginalFilename", "Vemora.exe"},
     {"ProductName", "Vemora"},
-    {"ProductVersion", "1.0.0.1"},
+    {"ProductVersion", VEMORA_VERSION_STRING},
 };
 
 const VersionInfo kVersionInfo{
     .id = VS_VERSION_INFO,
     .language = LANG_ENGLISH_US,
-    .fileVersion = {1, 0, 0, 1},
-    .productVersion = {1, 0, 0, 1},
+    .fileVersion = {VEMORA_VERSION_MAJOR, VEMORA_VERSION_MINOR, VEMORA_VERSION_PATCH,
+                    VEMORA_VERSION_TWEAK},
+    .productVersion = {VEMORA_VERSION_MAJOR, VEMORA_VERSION_MINOR, VEMORA_VERSION_PATCH,
+                       VEMORA_VERSION_TWEAK},
     .fileFlagsMask = 0x3F,
     .fileFlags = 0,
     .fileOS = VOS__WINDOWS32,

@@ -27,10 +27,16 @@ install(FILES ${PROJECT_BINARY_DIR}/VemoraConfig.cmake ${PROJECT_BINARY_DIR}/Vem
   DESTINATION ${VEMORA_CMAKE_DIR} COMPONENT Development)
 
 # pkg-config: one package with every library, in link order, and the flags
-# the exact colour arithmetic needs.
+# the exact colour arithmetic needs. The prefix is found from the file's own
+# place, so an installation works wherever it is put (cmake --install
+# --prefix, a package's staging directory).
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(VEMORA_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
   set(VEMORA_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 else()
+  file(RELATIVE_PATH pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+  set(VEMORA_PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
   set(VEMORA_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
 endif()
 if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
@@ -38,6 +44,7 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
 else()
   set(VEMORA_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
+list(JOIN vemora_exact_math_flags " " VEMORA_PC_EXACT_MATH_FLAGS)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vemora.pc.in ${PROJECT_BINARY_DIR}/vemora.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vemora.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
@@ -47,3 +54,17 @@ foreach(program vemora vemora-render)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
   endif()
 endforeach()
+
+# A desktop program on Linux: its menu entry and its icon in the hicolor
+# theme, made from the icon file the program carries.
+if(TARGET vemora AND TARGET vemora_icon_theme)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/vemora.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Runtime)
+  get_target_property(icon_theme vemora_icon_theme VEMORA_THEME_DIR)
+  install(DIRECTORY ${icon_theme}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
+    COMPONENT Runtime)
+endif()
+if(TARGET vemora_render_man_page)
+  get_target_property(man_page vemora_render_man_page VEMORA_MAN_PAGE)
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
+endif()

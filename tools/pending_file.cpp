@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -13,15 +14,16 @@
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// The temporary file lies beside the output, so publishing it is a rename
+// within one directory.
+std::string TemporaryPattern(const std::filesystem::path& output) {
+    const std::filesystem::path directory =
+        output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
+    // Appended, not "." + name: see Quote in render_error.cpp.
+    std::string name(1, '.');
+    name += output.filename().string();
+    name += ".XXXXXX";
+    return (directory / name).string();
 }
 
 // mkstemp creates files readable by the owner only; a published output gets
@@ -40,7 +42,7 @@ PendingFile::PendingFile(std::string path) : path_(std::move(path)) {
     if (stat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         Fail(S_ISDIR(existing.st_mode) ? "is a directory" : "not a regular file");
     if (path_.empty()) Fail("empty file name");
-    std::string pattern = DirectoryOf(path_) + "/." + BaseNameOf(path_) + ".XXXXXX";
+    const std::string pattern = TemporaryPattern(path_);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());

@@ -7,6 +7,11 @@ std::string Printable(std::string_view text, std::size_t shown) {
     return out;
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// "'" + std::string, which breaks optimised builds with warnings as errors.
 std::string Quote(std::string_view text, std::size_t shown) {
-    return "'" + Printable(text, shown) + "'";
+    std::string quoted(1, '\'');
+    quoted += Printable(text, shown);
+    quoted += '\'';
+    return quoted;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render_error.h"
+#include "vemora/version.h"
 
 namespace {
 
@@ -193,6 +194,8 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
     app.formatter(std::make_shared<RenderHelpFormatter>());
     app.get_formatter()->column_width(26);
     app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", std::string(kProgram) + " " + VEMORA_VERSION_STRING,
+                         "print the version and exit");
 
     std::string size, background, updateRect;
     RenderRequest request;
@@ -231,6 +234,9 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         helpOut << app.get_formatter()->make_help(&app, kProgram, CLI::AppFormatMode::Normal);
+        return std::nullopt;
+    } catch (const CLI::CallForVersion& version) {
+        helpOut << version.what() << '\n';
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         throw RenderError(OneLine(e.what()) + " (see --help)");

@@ -35,7 +35,8 @@ struct RenderRequest {
 };
 
 // Parses a command line, argv[0] being the program's name. On --help writes
-// the help to helpOut and returns nothing. Throws RenderError with a one-line
+// the help, on --version the program's name and version, to helpOut and
+// returns nothing. Throws RenderError with a one-line
 // message for any bad argument. The routine table feeds the help text.
 std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
                                               const RenderDefaults& defaults,

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "accumulator_guards.h"
-#include "color_channels.h"
+#include "colour_channels.h"
 
 namespace {
 

@@ -68,14 +68,16 @@ void AddCrossingRings(std::vector<RingRange>& out, int base, int sign, std::int6
                       std::int64_t hi, std::int64_t count) {
     if (lo >= hi) return;
     const auto len = static_cast<std::uint64_t>(hi - lo);
-    const auto from = static_cast<std::uint32_t>(lo), b = static_cast<std::uint32_t>(base);
-    // The k form one run of len values modulo 2^32, starting here.
-    const std::uint64_t start = sign > 0 ? std::uint32_t(from - b) : std::uint32_t(b - from - (len - 1));
+    const auto lo32 = static_cast<std::uint32_t>(lo), base32 = static_cast<std::uint32_t>(base);
+    // The k form one run of len values modulo 2^32, starting here: the k
+    // that puts the coordinate on lo going forwards, on hi - 1 going back.
+    const std::uint64_t start =
+        sign > 0 ? std::uint32_t(lo32 - base32) : std::uint32_t(base32 - lo32 - (len - 1));
     const std::uint64_t end = start + len, wrap = std::uint64_t{1} << 32;
     auto add = [&](std::uint64_t first, std::uint64_t last) {
-        const auto f = static_cast<std::int64_t>(std::min<std::uint64_t>(first, count));
-        const auto e = static_cast<std::int64_t>(std::min<std::uint64_t>(last, count));
-        if (f < e) out.emplace_back(f, e);
+        const auto firstRing = static_cast<std::int64_t>(std::min<std::uint64_t>(first, count));
+        const auto endRing = static_cast<std::int64_t>(std::min<std::uint64_t>(last, count));
+        if (firstRing < endRing) out.emplace_back(firstRing, endRing);
     };
     add(start, std::min(end, wrap));
     if (end > wrap) add(0, end - wrap);
@@ -95,11 +97,11 @@ std::vector<RingRange> VisibleRings(CDC* dc, RECT rect, std::int64_t count) {
     AddCrossingRings(rings, WrapSub(rect.right, 1), -1, clip.left, clip.right, count);
     std::sort(rings.begin(), rings.end());
     std::vector<RingRange> merged;
-    for (const RingRange& r : rings) {
-        if (!merged.empty() && r.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, r.second);
+    for (const RingRange& range : rings) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
         else
-            merged.push_back(r);
+            merged.push_back(range);
     }
     return merged;
 }
@@ -157,34 +159,36 @@ void CPaintEffects::DrawRaisedFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
         lightTopRight.BrightenBy(first - advanced);
         lightBottomLeft.BrightenBy(first - advanced);
         for (std::int64_t ring = first; ring < end; ++ring) {
-            const RECT r = Ring(rect, ring);
+            const RECT ringRect = Ring(rect, ring);
             const COLORREF litTopLeft = lightTopLeft.Lit();
-            FillStrip(*this, dc, r, SIDE_TOP, litTopLeft, lightTopRight.Lit());
-            FillStrip(*this, dc, r, SIDE_LEFT, litTopLeft, lightBottomLeft.Lit());
+            FillStrip(*this, dc, ringRect, SIDE_TOP, litTopLeft, lightTopRight.Lit());
+            FillStrip(*this, dc, ringRect, SIDE_LEFT, litTopLeft, lightBottomLeft.Lit());
             lightTopLeft.Brighten();
             lightTopRight.Brighten();
             lightBottomLeft.Brighten();
         }
         advanced = end;
     }
-    // Ring k's shadow has moved on by width - k steps: the shadow advances
-    // before each ring is drawn, so even the innermost ring sits one step
-    // below the base colours.
-    std::int64_t deepened = 0;
+    // The shadow pass runs innermost ring first and advances the shadow
+    // before drawing each ring, so ring k (counted from the outside) is
+    // drawn after width - k steps: even the innermost ring sits one step
+    // below the base colours. Hidden rings between visible ones are caught
+    // up in one exact advance, leaving the single step of the drawn ring.
+    std::int64_t deepened = 0;  // steps the shadow corners have taken
     for (auto range = visible.rbegin(); range != visible.rend(); ++range) {
         for (std::int64_t ring = range->second - 1; ring >= range->first; --ring) {
-            const std::int64_t before = width - ring - 1 - deepened;
-            shadowTopRight.DeepenBy(before);
-            shadowBottomLeft.DeepenBy(before);
-            shadowBottomRight.DeepenBy(before);
+            const std::int64_t hiddenSteps = width - ring - 1 - deepened;
+            shadowTopRight.DeepenBy(hiddenSteps);
+            shadowBottomLeft.DeepenBy(hiddenSteps);
+            shadowBottomRight.DeepenBy(hiddenSteps);
             shadowTopRight.Deepen();
             shadowBottomLeft.Deepen();
             shadowBottomRight.Deepen();
             deepened = width - ring;
-            const RECT r = Ring(rect, ring);
+            const RECT ringRect = Ring(rect, ring);
             const COLORREF darkBottomRight = shadowBottomRight.Shadowed();
-            FillStrip(*this, dc, r, SIDE_BOTTOM, shadowBottomLeft.Shadowed(), darkBottomRight);
-            FillStrip(*this, dc, r, SIDE_RIGHT, shadowTopRight.Shadowed(), darkBottomRight);
+            FillStrip(*this, dc, ringRect, SIDE_BOTTOM, shadowBottomLeft.Shadowed(), darkBottomRight);
+            FillStrip(*this, dc, ringRect, SIDE_RIGHT, shadowTopRight.Shadowed(), darkBottomRight);
         }
     }
 }
@@ -218,10 +222,10 @@ void CPaintEffects::DrawSunkenFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
         for (CornerShade* shadow : {&shadowTopLeft, &shadowTopRight, &shadowBottomLeft})
             shadow->DeepenBy(first - advanced);
         for (std::int64_t ring = first; ring < end; ++ring) {
-            const RECT r = Ring(rect, ring);
+            const RECT ringRect = Ring(rect, ring);
             const COLORREF litBottomRight = lightBottomRight.Lit();
-            FillStrip(*this, dc, r, SIDE_BOTTOM, lightBottomLeft.Lit(), litBottomRight);
-            FillStrip(*this, dc, r, SIDE_RIGHT, lightTopRight.Lit(), litBottomRight);
+            FillStrip(*this, dc, ringRect, SIDE_BOTTOM, lightBottomLeft.Lit(), litBottomRight);
+            FillStrip(*this, dc, ringRect, SIDE_RIGHT, lightTopRight.Lit(), litBottomRight);
             lightTopRight.Brighten();
             lightBottomLeft.Brighten();
             lightBottomRight.Brighten();
@@ -229,8 +233,8 @@ void CPaintEffects::DrawSunkenFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
             shadowTopRight.Deepen();
             shadowBottomLeft.Deepen();
             const COLORREF darkTopLeft = shadowTopLeft.Shadowed();
-            FillStrip(*this, dc, r, SIDE_TOP, darkTopLeft, shadowTopRight.Shadowed());
-            FillStrip(*this, dc, r, SIDE_LEFT, darkTopLeft, shadowBottomLeft.Shadowed());
+            FillStrip(*this, dc, ringRect, SIDE_TOP, darkTopLeft, shadowTopRight.Shadowed());
+            FillStrip(*this, dc, ringRect, SIDE_LEFT, darkTopLeft, shadowBottomLeft.Shadowed());
         }
         advanced = end;
     }

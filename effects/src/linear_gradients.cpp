@@ -99,99 +99,146 @@ int CPaintEffects::GradientLength(RECT rect, int direction) const {
     }
 }
 
-// Rows y = top, top + spacing, ... while y < bottom. The row counter is 64-bit
-// so a row near INT_MAX cannot wrap back and start the walk over. No caller
-// passes a spacing below 1, which would never reach the bottom: it draws
-// nothing.
+namespace {
+
+// A run of parallel one-pixel lines, as the band painters see it: the lines
+// lie at first, first + spacing, ... while below end along one axis, and
+// each spans [from, to) along the other.
+struct BandRun {
+    bool rows;  // lines are rows (horizontal); otherwise columns
+    int first, end;
+    int from, to;
+    i64 clipFirst, clipEnd;  // the clip along the axis the lines step over
+    i64 clipFrom, clipTo;    // and along the lines
+};
+
+BandRun RowsOf(RECT rect, const ClipLimits& clip) {
+    return BandRun{true, rect.top, rect.bottom, rect.left, rect.right,
+                   clip.top, clip.bottom, clip.left, clip.right};
+}
+
+BandRun ColumnsOf(RECT rect, const ClipLimits& clip) {
+    return BandRun{false, rect.left, rect.right, rect.top, rect.bottom,
+                   clip.left, clip.right, clip.top, clip.bottom};
+}
+
+// The walk both band painters share. The line position is 64-bit so a line
+// near INT_MAX cannot wrap back and start the walk over. A spacing below 1,
+// which would never reach the end, draws nothing; no caller passes one.
+void WalkBands(const CPaintEffects& fx, CDC* dc, const BandRun& run, bool clipEmpty,
+               COLORREF base, ColorDelta increment, int spacing) {
+    if (spacing < 1 || clipEmpty || !SpanReaches(run.from, run.to, run.clipFrom, run.clipTo))
+        return;
+    ColorDelta acc{};
+    const std::uint64_t hidden =
+        PositionsBelow(run.first, std::min<i64>(run.clipFirst, run.end), spacing);
+    SkipAccumulateUp(acc, base, increment, hidden);
+    for (i64 at = run.first + static_cast<i64>(hidden) * spacing; at < run.end; at += spacing) {
+        if (at >= run.clipEnd) return;
+        const int line = static_cast<int>(at);
+        const COLORREF colour = fx.OffsetColor(OFFSET_ADD, base, acc);
+        if (run.rows)
+            fx.DrawLine(dc, run.from, line, run.to, line, colour);
+        else
+            fx.DrawLine(dc, line, run.from, line, run.to, colour);
+        fx.AccumulateUp(acc, base, increment);
+    }
+}
+
+}  // namespace
+
+// Rows y = top, top + spacing, ... while y < bottom, each from left to right.
 void CPaintEffects::FillRowBands(CDC* dc, RECT rect, COLORREF base, ColorDelta increment,
                                  int spacing) const {
-    if (spacing < 1) return;
     const ClipLimits clip = ClipOf(dc);
-    if (clip.empty || !SpanReaches(rect.left, rect.right, clip.left, clip.right)) return;
-    ColorDelta acc{};
-    const std::uint64_t hidden = PositionsBelow(rect.top, std::min<i64>(clip.top, rect.bottom), spacing);
-    SkipAccumulateUp(acc, base, increment, hidden);
-    for (i64 y = rect.top + static_cast<i64>(hidden) * spacing; y < rect.bottom; y += spacing) {
-        if (y >= clip.bottom) return;
-        DrawLine(dc, rect.left, static_cast<int>(y), rect.right, static_cast<int>(y),
-                 OffsetColor(OFFSET_ADD, base, acc));
-        AccumulateUp(acc, base, increment);
-    }
+    WalkBands(*this, dc, RowsOf(rect, clip), clip.empty, base, increment, spacing);
 }
 
+// Columns x = left, left + spacing, ... while x < right, each from top to
+// bottom.
 void CPaintEffects::FillColumnBands(CDC* dc, RECT rect, COLORREF base, ColorDelta increment,
                                     int spacing) const {
-    if (spacing < 1) return;
     const ClipLimits clip = ClipOf(dc);
-    if (clip.empty || !SpanReaches(rect.top, rect.bottom, clip.top, clip.bottom)) return;
-    ColorDelta acc{};
-    const std::uint64_t hidden = PositionsBelow(rect.left, std::min<i64>(clip.left, rect.right), spacing);
-    SkipAccumulateUp(acc, base, increment, hidden);
-    for (i64 x = rect.left + static_cast<i64>(hidden) * spacing; x < rect.right; x += spacing) {
-        if (x >= clip.right) return;
-        DrawLine(dc, static_cast<int>(x), rect.top, static_cast<int>(x), rect.bottom,
-                 OffsetColor(OFFSET_ADD, base, acc));
-        AccumulateUp(acc, base, increment);
-    }
+    WalkBands(*this, dc, ColumnsOf(rect, clip), clip.empty, base, increment, spacing);
 }
 
-// 45-degree lines inside a clip path of the rectangle. Line k of a downward
-// gradient runs from (left, T + k) up to (left + k, T), of an upward one from
-// (left, B - k) down to (left + k, B); end points are excluded. The clip
-// edges keep every painted pixel inside the rectangle.
+// 45-degree lines inside a clip path of the rectangle. The path is one pixel
+// larger than the rectangle on the side the lines start from: pathTop is
+// top - 1 going down, pathBottom is bottom + 1 going up (pathRight is
+// right + 1 either way). Line k of a downward gradient runs from
+// (left, pathTop + k) up to (left + k, pathTop), of an upward one from
+// (left, pathBottom - k) down to (left + k, pathBottom); end points are
+// excluded. The clip edges keep every painted pixel inside the rectangle.
+//
+// Each line is one of the diagonals x + y = constant (down) or x - y =
+// constant (up), which moves on by one pixel per line: the lines before the
+// first one that can reach the clip box are skipped in one exact advance,
+// and the walk stops at the first line past the clip box's far corner.
 void CPaintEffects::FillDiagonalBands(CDC* dc, RECT rect, COLORREF base, ColorDelta increment,
                                       int direction, int spacing) const {
     const int saved = dc->SaveDC();
     const bool down = direction == GRAD_DIAGONAL_DOWN, up = direction == GRAD_DIAGONAL_UP;
     const int left = rect.left;
-    const int T = down ? WrapSub(rect.top, 1) : rect.top;
-    const int R = (down || up) ? WrapAdd(rect.right, 1) : rect.right;
-    const int B = (down || up) ? WrapAdd(rect.bottom, 1) : rect.bottom;
+    const int pathTop = down ? WrapSub(rect.top, 1) : rect.top;
+    const int pathRight = (down || up) ? WrapAdd(rect.right, 1) : rect.right;
+    const int pathBottom = (down || up) ? WrapAdd(rect.bottom, 1) : rect.bottom;
+    // The row every line ends on; line k starts k rows below it going down,
+    // k rows above it going up.
+    const int edge = down ? pathTop : pathBottom;
 
     dc->BeginPath();
     dc->SetBkMode(TRANSPARENT);
-    dc->Rectangle(left, T, R, B);
+    dc->Rectangle(left, pathTop, pathRight, pathBottom);
     dc->EndPath();
     dc->SelectClipPath(RGN_AND);
 
-    const int lines = WrapAdd(WrapAdd(WrapSub(R, left), WrapSub(B, T)), 1);
+    const int lines = WrapAdd(WrapAdd(WrapSub(pathRight, left), WrapSub(pathBottom, pathTop)), 1);
     const ClipLimits clip = ClipOf(dc);
     if ((down || up) && lines > 0 && spacing >= 1 && !clip.empty) {
         // Until a coordinate wraps, the lines move steadily across the
         // clip; past that point they cannot come back into it.
-        const i64 lastK = lines - 1;
-        const bool monotone = FitsInt32(i64{left} + lastK) &&
-                              (down ? FitsInt32(i64{T} + lastK) : FitsInt32(i64{B} - lastK));
+        const i64 lastLine = lines - 1;
+        const bool monotone = FitsInt32(i64{left} + lastLine) &&
+                              (down ? FitsInt32(i64{edge} + lastLine) : FitsInt32(i64{edge} - lastLine));
         ColorDelta acc{};
-        i64 k = 0;
+        i64 line = 0;
         if (monotone) {
-            // Every line before `first` lies wholly left of, above or below
-            // the clip: skip them in one exact advance.
-            i64 first = clip.left - left + 1;
+            // Line k covers columns left .. left + k - 1, so it reaches the
+            // clip's left column only from k = clip.left - left + 1. Going
+            // down its pixels have x + y = left + pathTop + k and rows up to
+            // pathTop + k; going up x - y = left - pathBottom + k and rows
+            // down to pathBottom - k. Each bound gives the first line that
+            // can meet the clip box on that side.
+            i64 firstVisible = clip.left - left + 1;
             if (down) {
-                first = std::max(first, clip.left + clip.top - (i64{left} + T));
-                first = std::max(first, clip.top - T);
+                firstVisible = std::max(firstVisible, clip.left + clip.top - (i64{left} + edge));
+                firstVisible = std::max(firstVisible, clip.top - edge);
             } else {
-                first = std::max(first, clip.left - (clip.bottom - 1) - (i64{left} - B));
-                first = std::max(first, B - (clip.bottom - 1));
+                firstVisible = std::max(firstVisible, clip.left - (clip.bottom - 1) - (i64{left} - edge));
+                firstVisible = std::max(firstVisible, edge - (clip.bottom - 1));
             }
-            const std::uint64_t hidden = PositionsBelow(0, std::min<i64>(first, lines), spacing);
+            const std::uint64_t hidden = PositionsBelow(0, std::min<i64>(firstVisible, lines), spacing);
             SkipAccumulateUp(acc, base, increment, hidden);
-            k = static_cast<i64>(hidden) * spacing;
+            line = static_cast<i64>(hidden) * spacing;
         }
-        for (; k < lines; k += spacing) {
-            const i64 y1 = down ? i64{T} + k : i64{B} - k;
-            const bool straight = FitsInt32(y1) && FitsInt32(i64{left} + k);
+        for (; line < lines; line += spacing) {
+            const i64 startY = down ? i64{edge} + line : i64{edge} - line;
+            const bool straight = FitsInt32(startY) && FitsInt32(i64{left} + line);
             if (monotone) {
-                const i64 beyond = down ? i64{left} + T + k - ((clip.right - 1) + (clip.bottom - 1))
-                                        : i64{left} - B + k - ((clip.right - 1) - clip.top);
-                if (beyond > 0) break;
+                // The clip box's far corner: its largest x + y going down,
+                // its largest x - y going up. A line whose diagonal lies
+                // beyond it misses the box, and so does every later line.
+                const i64 pastCorner =
+                    down ? i64{left} + edge + line - ((clip.right - 1) + (clip.bottom - 1))
+                         : i64{left} - edge + line - ((clip.right - 1) - clip.top);
+                if (pastCorner > 0) break;
             }
-            const bool reaches = !straight || DiagonalReaches(left, y1, down ? -1 : 1, k, clip);
+            const bool reaches = !straight || DiagonalReaches(left, startY, down ? -1 : 1, line, clip);
             if (reaches) {
-                const int x2 = WrapAdd(left, static_cast<int>(k));
-                const int y1w = down ? WrapAdd(T, static_cast<int>(k)) : WrapSub(B, static_cast<int>(k));
-                DrawLine(dc, left, y1w, x2, down ? T : B, OffsetColor(OFFSET_ADD, base, acc));
+                const int endX = WrapAdd(left, static_cast<int>(line));
+                const int wrappedStartY =
+                    down ? WrapAdd(edge, static_cast<int>(line)) : WrapSub(edge, static_cast<int>(line));
+                DrawLine(dc, left, wrappedStartY, endX, edge, OffsetColor(OFFSET_ADD, base, acc));
             }
             AccumulateUp(acc, base, increment);
         }

@@ -1,9 +1,8 @@
 // Pixel filters: read every pixel of a rectangle back from the context,
 // recompute it from its own old colour and a percentage, and write it back.
-#include <algorithm>
 #include <cstdint>
 
-#include "color_channels.h"
+#include "colour_channels.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace {
@@ -16,22 +15,18 @@ enum class Visibility { kUnasked, kAskFirst };
 // writing each pixel before the next is read. Only the part inside the clip
 // box is walked: outside it a read fails and a write is clipped away, so
 // those pixels stay as they were either way, and the cost follows what the
-// context can reach rather than the rectangle's area. The 64-bit bounds also
-// make a rectangle whose right lies left of its left, or whose bottom lies
-// above its top, walk nothing.
+// context can reach rather than the rectangle's area. A rectangle whose
+// right lies left of its left, or whose bottom lies above its top, walks
+// nothing; the 64-bit counters cannot wrap at a right or bottom of INT_MAX.
 //
 // With Visibility::kAskFirst every pixel is first checked with PtVisible and
 // skipped, unread, if the clip region turns it away.
 template <typename Recolour>
 void FilterPixels(CDC* dc, const RECT& rect, Visibility visibility, Recolour recolour) {
-    RECT clip;
-    if (dc->GetClipBox(&clip) != SIMPLEREGION) return;
-    const i64 left = std::max<i64>(rect.left, clip.left);
-    const i64 right = std::min<i64>(rect.right, clip.right);
-    const i64 top = std::max<i64>(rect.top, clip.top);
-    const i64 bottom = std::min<i64>(rect.bottom, clip.bottom);
-    for (i64 x = left; x < right; ++x) {
-        for (i64 y = top; y < bottom; ++y) {
+    RECT clip, walked;
+    if (dc->GetClipBox(&clip) != SIMPLEREGION || !IntersectRect(&walked, &rect, &clip)) return;
+    for (i64 x = walked.left; x < walked.right; ++x) {
+        for (i64 y = walked.top; y < walked.bottom; ++y) {
             const int px = static_cast<int>(x), py = static_cast<int>(y);
             if (visibility == Visibility::kAskFirst && !dc->PtVisible(px, py)) continue;
             const COLORREF old = dc->GetPixel(px, py);

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "sdl_window_system.h"
@@ -10,8 +9,7 @@ int AfxWinMain(HINSTANCE instance, int argc, char** argv) {
     std::string error;
     std::unique_ptr<SdlWindowSystem> windows = SdlWindowSystem::Open(&error);
     if (windows == nullptr) {
-        const char* slash = std::strrchr(program, '/');
-        std::fprintf(stderr, "%s: %s\n", slash != nullptr ? slash + 1 : program, error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName(program).c_str(), error.c_str());
         return 1;
     }
     return AfxRunApplication(instance, program, windows.get());

@@ -28,19 +28,67 @@ SIZE DialogUnitsToPixels(SIZE dialogUnits, DialogBaseUnits base) {
     return SIZE{MulDiv(dialogUnits.cx, base.horizontal, 4), MulDiv(dialogUnits.cy, base.vertical, 8)};
 }
 
-// DejaVu Sans at 11 pixels, what fontconfig picks for the dialog font on a
-// plain Debian desktop at 96 dots per inch. Used only when no font file can
-// be found or read, so the dialog still gets a sensible size.
+// The stand-in's units at 96 dots per inch (DejaVu Sans at 11 pixels),
+// scaled. Used only when no font file can be found or read, so the dialog
+// keeps the size it has with the fonts the program depends on.
 DialogBaseUnits FallbackDialogBaseUnits(int dpi) {
     return DialogBaseUnits{MulDiv(7, dpi, 96), MulDiv(13, dpi, 96)};
 }
 
 namespace {
 
+// Measured in place of a template font that is not installed. At 96 dots per
+// inch its base units are those of the dialog font the templates are drawn
+// for, and the program's package depends on it.
+constexpr const char* kStandInFamily = "DejaVu Sans";
+
+// The font directories and caches of a fontconfig installation, and nothing
+// else. The system configuration adds substitution rules, which decide
+// nothing here (a family is measured only if it is installed itself), and
+// reading its dozens of files costs far more than the measurement.
+constexpr char kFontDirectories[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+</fontconfig>
+)";
+
 struct FontFile {
     std::string path;
     int index = 0;
 };
+
+struct FontconfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+template <typename T>
+using FcOwned = std::unique_ptr<T, FontconfigDeleter>;
+
+// A configuration of our own, released after the measurement, so nothing of
+// fontconfig stays behind. Where the environment names a configuration
+// (FONTCONFIG_FILE or FONTCONFIG_PATH) that is read, as fontconfig would.
+FcOwned<FcConfig> LoadFontConfig() {
+    FcOwned<FcConfig> config(FcConfigCreate());
+    if (!config) return nullptr;
+    const bool named = std::getenv("FONTCONFIG_FILE") != nullptr ||
+                       std::getenv("FONTCONFIG_PATH") != nullptr;
+    const FcBool loaded =
+        named ? FcConfigParseAndLoad(config.get(), nullptr, FcTrue)
+              : FcConfigParseAndLoadFromMemory(
+                    config.get(), reinterpret_cast<const FcChar8*>(kFontDirectories), FcTrue);
+    if (!loaded || !FcConfigBuildFonts(config.get())) return nullptr;
+    return config;
+}
+
+const FcChar8* FcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
 const char* LanguageOfCharset(int charset) {
     switch (charset) {
@@ -50,33 +98,36 @@ const char* LanguageOfCharset(int charset) {
     }
 }
 
-// The installed font fontconfig substitutes for the requested one; a name
-// that is not installed still yields its closest relative. A configuration
-// of its own, released afterwards, leaves nothing of fontconfig behind.
-std::optional<FontFile> MatchFont(const DialogFont& font, int pixelSize) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) return std::nullopt;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.typeface));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(font.weight));
-    FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    if (const char* language = LanguageOfCharset(font.charset))
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+// The installed outline face of family (its own name, not a substitute)
+// closest to the font's weight, slant and language; none when the family is
+// not installed.
+std::optional<FontFile> FindFace(FcConfig* config, const char* family, const DialogFont& font) {
+    FcOwned<FcPattern> ofFamily(FcPatternCreate());
+    FcOwned<FcObjectSet> properties(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE,
+                                                     FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_LANG,
+                                                     static_cast<char*>(nullptr)));
+    if (!ofFamily || !properties) return std::nullopt;
+    FcPatternAddString(ofFamily.get(), FC_FAMILY, FcText(family));
+    FcPatternAddBool(ofFamily.get(), FC_SCALABLE, FcTrue);
+    FcOwned<FcFontSet> faces(FcFontList(config, ofFamily.get(), properties.get()));
+    if (!faces || faces->nfont == 0) return std::nullopt;
 
+    FcOwned<FcPattern> wanted(FcPatternCreate());
+    if (!wanted) return std::nullopt;
+    FcPatternAddString(wanted.get(), FC_FAMILY, FcText(family));
+    FcPatternAddInteger(wanted.get(), FC_WEIGHT, FcWeightFromOpenType(font.weight));
+    FcPatternAddInteger(wanted.get(), FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (const char* language = LanguageOfCharset(font.charset))
+        FcPatternAddString(wanted.get(), FC_LANG, FcText(language));
+    FcDefaultSubstitute(wanted.get());
+    FcFontSet* sets[] = {faces.get()};
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::optional<FontFile> file;
+    FcOwned<FcPattern> face(FcFontSetMatch(config, sets, 1, wanted.get(), &result));
     FcChar8* path = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = FontFile{reinterpret_cast<const char*>(path), 0};
-        FcPatternGetInteger(match, FC_INDEX, 0, &file->index);
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    if (!face || FcPatternGetString(face.get(), FC_FILE, 0, &path) != FcResultMatch)
+        return std::nullopt;
+    FontFile file{reinterpret_cast<const char*>(path), 0};
+    FcPatternGetInteger(face.get(), FC_INDEX, 0, &file.index);
     return file;
 }
 
@@ -139,10 +190,19 @@ std::optional<DialogBaseUnits> MeasureFontFile(const FontFile& file, int pixelSi
 
 }  // namespace
 
+// The template's own family where it is installed, else the stand-in; the
+// fixed units where neither can be read.
 DialogBaseUnits MeasureDialogBaseUnits(const DialogFont& font, int dpi) {
+    const DialogBaseUnits fallback = FallbackDialogBaseUnits(dpi);
     const int pixelSize = PointsToPixels(font.pointSize, dpi);
-    if (pixelSize <= 0 || pixelSize > 4096) return FallbackDialogBaseUnits(dpi);
-    const std::optional<FontFile> file = MatchFont(font, pixelSize);
-    if (!file) return FallbackDialogBaseUnits(dpi);
-    return MeasureFontFile(*file, pixelSize).value_or(FallbackDialogBaseUnits(dpi));
+    if (pixelSize <= 0 || pixelSize > 4096) return fallback;
+    const FcOwned<FcConfig> config = LoadFontConfig();
+    if (!config) return fallback;
+    for (const char* family : {font.typeface, kStandInFamily}) {
+        if (family == nullptr) continue;
+        if (const std::optional<FontFile> file = FindFace(config.get(), family, font))
+            if (const std::optional<DialogBaseUnits> units = MeasureFontFile(*file, pixelSize))
+                return *units;
+    }
+    return fallback;
 }

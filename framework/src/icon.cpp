@@ -37,7 +37,7 @@ IconDirectoryEntry ReadEntry(const Reader& file, std::size_t at) {
     IconDirectoryEntry e;
     e.width = static_cast<int>(file.U8(at));
     e.height = static_cast<int>(file.U8(at + 1));
-    e.colorCount = static_cast<int>(file.U8(at + 2));
+    e.colourCount = static_cast<int>(file.U8(at + 2));
     e.planes = static_cast<int>(file.U16(at + 4));
     e.bitCount = static_cast<int>(file.U16(at + 6));
     e.bytesInRes = file.U32(at + 8);
@@ -53,7 +53,7 @@ IconBitmapHeader ReadHeader(const Reader& image) {
     h.planes = static_cast<int>(image.U16(12));
     h.bitCount = static_cast<int>(image.U16(14));
     h.compression = image.U32(16);
-    h.colorsUsed = image.U32(32);
+    h.coloursUsed = image.U32(32);
     return h;
 }
 
@@ -98,8 +98,8 @@ std::optional<IconImage> DecodeImage(const Reader& file, const IconDirectoryEntr
     out.height = h.height / 2;
     if (h.bitCount <= 8) {
         const std::uint32_t full = 1u << h.bitCount;
-        if (h.colorsUsed > full) return std::nullopt;
-        out.paletteSize = static_cast<int>(h.colorsUsed != 0 ? h.colorsUsed : full);
+        if (h.coloursUsed > full) return std::nullopt;
+        out.paletteSize = static_cast<int>(h.coloursUsed != 0 ? h.coloursUsed : full);
     }
     const std::size_t palette = kBitmapHeaderSize;
     const std::size_t colourRows = palette + 4 * static_cast<std::size_t>(out.paletteSize);

@@ -6,6 +6,9 @@ const MessageMap* CCmdTarget::GetThisMessageMap() {
     return &kMap;
 }
 
+namespace {
+
+// The entry a map chain holds for a message, or null.
 const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, UINT commandId) {
     for (; map != nullptr; map = map->baseMap != nullptr ? map->baseMap() : nullptr) {
         for (const MessageMapEntry* entry = map->entries; entry->message != 0; ++entry) {
@@ -16,6 +19,8 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, UIN
     }
     return nullptr;
 }
+
+}  // namespace
 
 bool CCmdTarget::DispatchThroughMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const MessageMapEntry* entry = FindMessageEntry(GetMessageMap(), message, LOWORD(wParam));

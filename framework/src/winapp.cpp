@@ -1,16 +1,13 @@
 #include "vemora/framework/winapp.h"
 
+#include <filesystem>
+
 namespace {
 
 CWinApp* g_app = nullptr;
 HINSTANCE g_resources = nullptr;
 WindowSystem* g_windows = nullptr;
 
-std::string BaseName(const char* path) {
-    const std::string whole = path != nullptr ? path : "";
-    const std::size_t slash = whole.find_last_of('/');
-    return slash == std::string::npos ? whole : whole.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -38,7 +35,7 @@ int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem*
     if (app == nullptr) return -1;
     app->m_hInstance = instance;
     if (app->m_pszAppName == nullptr) {
-        app->m_appName = BaseName(programPath);
+        app->m_appName = ProgramName(programPath);
         app->m_pszAppName = app->m_appName.c_str();
     }
     AfxSetResourceHandle(instance);
@@ -48,4 +45,9 @@ int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem*
 
     AfxSetWindowSystem(nullptr);
     return status;
+}
+
+std::string ProgramName(const char* programPath) {
+    if (programPath == nullptr) return "";
+    return std::filesystem::path(programPath).filename().string();
 }

@@ -9,9 +9,9 @@ namespace {
 bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return IsEmpty(r) ? RECT{0, 0, 0, 0} : r;
+    RECT both;
+    IntersectRect(&both, &a, &b);
+    return both;
 }
 
 // The bounding box of two areas. A paint of the box gives every pixel of it

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vemora/framework/dialog.h"
@@ -453,6 +454,19 @@ TEST_F(FrameworkTest, StartUpRunsTheLoopWhenInitInstanceReturnsTrue) {
     ScriptedWindowSystem windows;
     EXPECT_EQ(AfxRunApplication(&kTestModule, "prog", &windows), 0);
     EXPECT_EQ(app.runs, 1);
+}
+
+TEST(FrameworkStartUp, ProgramNameIsThePathsLastComponent) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"/usr/local/bin/some-program", "some-program"},
+        {"some-program", "some-program"},
+        {"./bin/vemora", "vemora"},
+        {"/vemora", "vemora"},
+        {"bin/", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(ProgramName(path), name) << (path ? path : "null");
 }
 
 TEST(FrameworkStartUp, FailsWithoutAnApplicationObject) {

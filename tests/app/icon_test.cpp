@@ -18,7 +18,7 @@ TEST(ApplicationIcon, HoldsNineUncompressedImagesWithMasksInOrder) {
     struct Expected {
         int size;
         int bitCount;
-        int colorCount;  // as the directory states it
+        int colourCount;  // as the directory states it
     };
     const Expected expected[] = {{48, 4, 16}, {32, 4, 16}, {16, 4, 16},  //
                                  {48, 8, 0},  {32, 8, 0},  {16, 8, 0},   //
@@ -32,7 +32,7 @@ TEST(ApplicationIcon, HoldsNineUncompressedImagesWithMasksInOrder) {
         EXPECT_EQ(image.height, e.size);
         EXPECT_EQ(image.entry.width, e.size);
         EXPECT_EQ(image.entry.bitCount, e.bitCount);
-        EXPECT_EQ(image.entry.colorCount, e.colorCount);
+        EXPECT_EQ(image.entry.colourCount, e.colourCount);
         EXPECT_EQ(image.header.bitCount, e.bitCount);
         EXPECT_EQ(image.header.compression, 0u);
         EXPECT_EQ(image.header.height, 2 * e.size);

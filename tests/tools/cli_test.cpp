@@ -68,6 +68,22 @@ TEST(RenderProgram, ShowcaseAtTheDefaultSizeIsTheDialogsPainting) {
     for (int x : {200, 209, 410, 419, 620, 629, 830}) EXPECT_EQ(image.At(x, 50), kDialogBackground) << x;
 }
 
+// The layout itself, against a picture committed with the sources (the one
+// the README shows): a change of any column, swatch, colour or of the
+// default size shows here, however the painting and the renderer agree.
+TEST(RenderProgram, ShowcaseAtTheDefaultSizeIsTheCommittedReferenceImage) {
+    const auto dir = ScratchDir();
+    const ProgramRun run = RunRenderer({"showcase", "-o", "@/out.png"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const PngImage reference = LoadPng(VEMORA_REFERENCE_SHOWCASE);
+    ASSERT_EQ(reference.width, 831);
+    ASSERT_EQ(reference.height, 536);
+    Surface expected(reference.width, reference.height);
+    for (int y = 0; y < reference.height; ++y)
+        for (int x = 0; x < reference.width; ++x) expected.Put(x, y, reference.At(x, y));
+    EXPECT_TRUE(SameImage(dir / "out.png", expected));
+}
+
 TEST(RenderProgram, ScriptFromStandardInputEqualsTheSameScriptFromAFile) {
     const auto dir = ScratchDir();
     const std::string script =

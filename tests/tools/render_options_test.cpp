@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render_error.h"
+#include "vemora/version.h"
 
 namespace {
 
@@ -150,6 +151,18 @@ TEST(ParseCommandLine, HelpDescribesFormsRoutinesDefaultsAndAnExample) {
               "256x256", "0xF0F0F0", "status 2", "Examples:"}) {
             EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
         }
+    }
+}
+
+// --version answers alone, before any check of what else is missing, and
+// wherever it stands.
+TEST(ParseCommandLine, VersionIsTheProjectsVersion) {
+    const std::vector<std::vector<const char*>> commandLines = {
+        {"--version"}, {"showcase", "--version"}, {"script", "--version"}, {"--version", "-o", "x.png"}};
+    for (const std::vector<const char*>& args : commandLines) {
+        std::ostringstream out;
+        EXPECT_FALSE(Parse(args, out).has_value());
+        EXPECT_EQ(out.str(), "vemora-render " VEMORA_VERSION_STRING "\n");
     }
 }
 

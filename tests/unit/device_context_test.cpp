@@ -307,4 +307,31 @@ TEST(DeviceContext, RecordsOperationsInOrder) {
     EXPECT_EQ(canvas.Trace(), expected);
 }
 
+// The one rectangle intersection the pixel filters and window invalidation
+// share: shared edges and reversed rectangles cover nothing, and the 32-bit
+// extremes stay as they are.
+TEST(Rectangles, IntersectRectKeepsOnlySharedPixels) {
+    struct Case {
+        RECT a, b;
+        BOOL overlaps;
+        RECT both;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 20, 20}, TRUE, {5, 5, 10, 10}},
+        {{5, 5, 20, 20}, {0, 0, 10, 10}, TRUE, {5, 5, 10, 10}},
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, {0, 0, 0, 0}},     // edges touch
+        {{0, 0, 10, 10}, {0, 10, 10, 20}, FALSE, {0, 0, 0, 0}},
+        {{10, 0, 0, 10}, {0, 0, 10, 10}, FALSE, {0, 0, 0, 0}},      // right left of left
+        {{0, 0, 10, 10}, {2, 3, 4, 5}, TRUE, {2, 3, 4, 5}},         // inside
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {-3, 7, 9, 8}, TRUE, {-3, 7, 9, 8}},
+        {{INT_MAX - 1, 0, INT_MAX, 1}, {0, 0, INT_MAX, 1}, TRUE, {INT_MAX - 1, 0, INT_MAX, 1}},
+    };
+    for (const Case& c : cases) {
+        RECT out{1, 2, 3, 4};
+        EXPECT_EQ(IntersectRect(&out, &c.a, &c.b), c.overlaps)
+            << c.a.left << "," << c.a.top << "," << c.a.right << "," << c.a.bottom;
+        EXPECT_EQ(out, c.both) << c.a.left << "," << c.a.top << "," << c.a.right << "," << c.a.bottom;
+    }
+}
+
 }  // namespace

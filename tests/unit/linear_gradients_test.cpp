@@ -167,22 +167,42 @@ TEST(FillGradient, DiagonalOfAnEmptyRectangleStillBracketsItsState) {
     EXPECT_TRUE(canvas.dc.PtVisible(0, 0));
 }
 
+// The skipped lines and the early stop of every direction against update
+// rectangles on each side of the gradient, down to single rows, columns and
+// corner pixels, where a line reaches the update by one pixel.
 TEST(FillGradient, PartialPaintEqualsFullPaintInsideTheUpdate) {
-    const RECT rect{-3, 2, 40, 31};
-    const RECT update{5, 4, 17, 13};
-    for (int direction = GRAD_VERTICAL; direction <= GRAD_DIAGONAL_UP; ++direction) {
-        Canvas full(32, 32), part(32, 32);
-        part.dc.LimitToUpdateRect(update);
-        full.fx.FillGradient(&full.dc, rect, RGB(255, 100, 100), RGB(100, 100, 255), direction);
-        part.fx.FillGradient(&part.dc, rect, RGB(255, 100, 100), RGB(100, 100, 255), direction);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const bool inside = x >= update.left && x < update.right && y >= update.top &&
-                                    y < update.bottom;
-                EXPECT_EQ(part.At(x, y), inside ? full.At(x, y) : Rgb{kSentinel})
-                    << direction << ": " << x << "," << y;
+    const RECT rects[] = {{-3, 2, 40, 31}, {0, 2, 20, 31}, {4, -6, 29, 25}};
+    const RECT updates[] = {
+        {5, 4, 17, 13},   // inside
+        {0, 10, 32, 11},  // one row, from the left edge
+        {0, 0, 1, 32},    // the first column
+        {19, 0, 20, 32},  // one column in the middle
+        {31, 31, 32, 32}, // the bottom-right pixel
+        {0, 30, 32, 32},  // the bottom rows
+        {10, 0, 32, 5},   // top right
+        {0, 2, 1, 3},     // one pixel at a rectangle's top-left
+    };
+    for (const RECT& rect : rects)
+        for (const RECT& update : updates)
+            for (int direction = GRAD_VERTICAL; direction <= GRAD_DIAGONAL_UP; ++direction) {
+                SCOPED_TRACE(testing::Message() << "rect " << rect.left << "," << rect.top << ","
+                                                << rect.right << "," << rect.bottom << " update "
+                                                << update.left << "," << update.top << ","
+                                                << update.right << "," << update.bottom
+                                                << " direction " << direction);
+                Canvas full(32, 32), part(32, 32);
+                part.dc.LimitToUpdateRect(update);
+                full.fx.FillGradient(&full.dc, rect, RGB(255, 100, 100), RGB(100, 100, 255), direction);
+                part.fx.FillGradient(&part.dc, rect, RGB(255, 100, 100), RGB(100, 100, 255), direction);
+                int differing = 0;
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const bool inside = x >= update.left && x < update.right &&
+                                            y >= update.top && y < update.bottom;
+                        differing += part.At(x, y) != (inside ? full.At(x, y) : Rgb{kSentinel});
+                    }
+                EXPECT_EQ(differing, 0);
             }
-    }
 }
 
 // Colour number k of a gradient: the from colour offset by k advances.

@@ -11,6 +11,7 @@ constexpr COLORREF kDialogFaceColour = RGB(240, 240, 240);
 
 class CDialog : public CWnd {
 public:
+    // Dialogs here are top-level windows: the parent is accepted and not used.
     CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override = default;
 
@@ -26,9 +27,6 @@ public:
     virtual void OnOK() { EndDialog(static_cast<int>(IDOK)); }
     virtual void OnCancel() { EndDialog(static_cast<int>(IDCANCEL)); }
 
-    UINT GetTemplateId() const { return m_templateId; }
-    CWnd* GetParent() const { return m_pParentWnd; }
-
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -42,7 +40,6 @@ private:
     void RunModalLoop();
 
     UINT m_templateId;
-    CWnd* m_pParentWnd;
     bool m_endRequested = false;
     INT_PTR m_nModalResult = -1;
 

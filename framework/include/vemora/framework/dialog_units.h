@@ -21,13 +21,18 @@ struct DialogBaseUnits {
     int vertical;
 };
 
-// Measures the installed font that best matches font at dpi dots per inch:
+// Measures font at dpi dots per inch:
 // horizontal = (sum of the advance widths of A-Z and a-z + 26) / 52,
 // vertical = the font's cell height (ascent + descent) in pixels.
+// The font's own family is measured when it is installed; otherwise DejaVu
+// Sans, which has the base units of the framework's dialog font at 96 dots
+// per inch, with the font's weight and slant. Never the family fontconfig
+// would substitute: a dialog keeps its size whatever other fonts a machine
+// has. When neither family can be read, FallbackDialogBaseUnits(dpi).
 DialogBaseUnits MeasureDialogBaseUnits(const DialogFont& font, int dpi);
 
-// The base units used when no font can be read: those of the usual match for
-// the framework's dialog font at 96 dots per inch, scaled to dpi.
+// The base units used when no font can be read: 7 by 13 at 96 dots per
+// inch, scaled to dpi.
 DialogBaseUnits FallbackDialogBaseUnits(int dpi);
 
 // Converts a size in dialog units to pixels, rounding each axis to nearest.

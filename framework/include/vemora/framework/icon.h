@@ -16,7 +16,7 @@
 struct IconDirectoryEntry {
     int width;       // 0 in the file stands for 256
     int height;
-    int colorCount;  // 0 for 256 colours or more
+    int colourCount;  // 0 for 256 colours or more
     int planes;
     int bitCount;
     std::uint32_t bytesInRes;
@@ -31,7 +31,7 @@ struct IconBitmapHeader {
     int planes;
     int bitCount;
     std::uint32_t compression;
-    std::uint32_t colorsUsed;
+    std::uint32_t coloursUsed;
 };
 
 // One image, decoded: rows top-down, 0xAARRGGBB, alpha 0 where the mask

@@ -43,9 +43,6 @@ protected:
     static const MessageMap* GetThisMessageMap();
 };
 
-// Finds the entry a map chain holds for a message, or null.
-const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, UINT commandId);
-
 #define DECLARE_MESSAGE_MAP()                                  \
 protected:                                                     \
     static const MessageMap* GetThisMessageMap();              \
@@ -77,19 +74,6 @@ public:                                                        \
 #define ON_WM_QUERYDRAGICON()                                                    \
     {WM_QUERYDRAGICON, 0, [](CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {    \
          return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(target)->OnQueryDragIcon()); \
-     }},
-
-// BOOL OnEraseBkgnd(CDC* dc)
-#define ON_WM_ERASEBKGND()                                                            \
-    {WM_ERASEBKGND, 0, [](CCmdTarget* target, WPARAM wParam, LPARAM) -> LRESULT {     \
-         return static_cast<ThisClass*>(target)->OnEraseBkgnd(reinterpret_cast<CDC*>(wParam)); \
-     }},
-
-// void OnClose()
-#define ON_WM_CLOSE()                                                        \
-    {WM_CLOSE, 0, [](CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {        \
-         static_cast<ThisClass*>(target)->OnClose();                         \
-         return 0;                                                           \
      }},
 
 // void memberFxn(), for the command id.

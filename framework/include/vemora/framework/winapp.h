@@ -56,6 +56,10 @@ void AfxEnableControlContainer();
 // the process's exit status; -1 when there is no application object.
 int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem* windows);
 
+// The name a program goes by: the last component of the path it was started
+// with ("" for none).
+std::string ProgramName(const char* programPath);
+
 // The entry routine main calls: opens the display, runs the application on
 // it and closes the display. When no display can be opened it prints one
 // line on stderr and returns 1.

@@ -80,3 +80,18 @@ inline BOOL InflateRect(RECT* rect, int dx, int dy) {
     rect->bottom = WrapAdd(rect->bottom, dy);
     return TRUE;
 }
+
+// The part both rectangles cover; all zeros, and FALSE, when they share no
+// pixel (an empty rectangle covers none).
+inline BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
+    if (out == nullptr || a == nullptr || b == nullptr) return FALSE;
+    const RECT both{a->left > b->left ? a->left : b->left, a->top > b->top ? a->top : b->top,
+                    a->right < b->right ? a->right : b->right,
+                    a->bottom < b->bottom ? a->bottom : b->bottom};
+    if (both.left >= both.right || both.top >= both.bottom) {
+        *out = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    *out = both;
+    return TRUE;
+}

@@ -2,7 +2,7 @@
 // deliberate: results are truncated, so reordering changes channel values.
 // The build keeps the compiler from fusing or reassociating any of it.
 #include "accumulator_guards.h"
-#include "color_channels.h"
+#include "colour_channels.h"
 #include "vemora/effects/paint_effects.h"
 
 COLORREF CPaintEffects::Lighten(COLORREF colour, int percent) const {

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "canvas.h"
-#include "color_channels.h"
+#include "colour_channels.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace {
