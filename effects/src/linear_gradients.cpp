@@ -54,8 +54,6 @@ bool DiagonalReaches(i64 x0, i64 y0, int dy, i64 count, const ClipLimits& clip) 
     return lo <= hi;
 }
 
-bool FitsInt32(i64 v) { return v >= INT_MIN && v <= INT_MAX; }
-
 // How many of the positions first, first + spacing, ... lie below limit.
 std::uint64_t PositionsBelow(i64 first, i64 limit, int spacing) {
     if (first >= limit) return 0;
@@ -157,36 +155,42 @@ void CPaintEffects::FillDiagonalBands(CDC* dc, RECT rect, COLORREF base, ColorDe
     const int lines = WrapAdd(WrapAdd(WrapSub(R, left), WrapSub(B, T)), 1);
     const ClipLimits clip = ClipOf(dc);
     if ((down || up) && lines > 0 && spacing >= 1 && !clip.empty) {
-        // Until a coordinate wraps, the lines move steadily across the
-        // clip; past that point they cannot come back into it.
-        const i64 lastK = lines - 1;
-        const bool monotone = FitsInt32(i64{left} + lastK) &&
-                              (down ? FitsInt32(i64{T} + lastK) : FitsInt32(i64{B} - lastK));
+        // Lines before straightEnd are 45-degree lines moving steadily
+        // across the clip. From there on a coordinate has wrapped and every
+        // line is drawn; the clip lies within the rectangle, so at most its
+        // right (or bottom) edge's worth of lines are left by then.
+        const i64 straightEnd =
+            std::min<i64>({lines, i64{INT_MAX} - left + 1,
+                           down ? i64{INT_MAX} - T + 1 : i64{B} - INT_MIN + 1});
         ColorDelta acc{};
-        i64 k = 0;
-        if (monotone) {
-            // Every line before `first` lies wholly left of, above or below
-            // the clip: skip them in one exact advance.
-            i64 first = clip.left - left + 1;
-            if (down) {
-                first = std::max(first, clip.left + clip.top - (i64{left} + T));
-                first = std::max(first, clip.top - T);
-            } else {
-                first = std::max(first, clip.left - (clip.bottom - 1) - (i64{left} - B));
-                first = std::max(first, B - (clip.bottom - 1));
-            }
-            const std::uint64_t hidden = PositionsBelow(0, std::min<i64>(first, lines), spacing);
-            SkipAccumulateUp(acc, base, increment, hidden);
-            k = static_cast<i64>(hidden) * spacing;
+        // Every line before `first` lies wholly left of, above or below the
+        // clip: skip them in one exact advance.
+        i64 first = clip.left - left + 1;
+        if (down) {
+            first = std::max(first, clip.left + clip.top - (i64{left} + T));
+            first = std::max(first, clip.top - T);
+        } else {
+            first = std::max(first, clip.left - (clip.bottom - 1) - (i64{left} - B));
+            first = std::max(first, B - (clip.bottom - 1));
         }
+        const std::uint64_t hidden = PositionsBelow(0, std::min(first, straightEnd), spacing);
+        SkipAccumulateUp(acc, base, increment, hidden);
+        i64 k = static_cast<i64>(hidden) * spacing;
         for (; k < lines; k += spacing) {
-            const i64 y1 = down ? i64{T} + k : i64{B} - k;
-            const bool straight = FitsInt32(y1) && FitsInt32(i64{left} + k);
-            if (monotone) {
+            if (k < straightEnd) {
                 const i64 beyond = down ? i64{left} + T + k - ((clip.right - 1) + (clip.bottom - 1))
                                         : i64{left} - B + k - ((clip.right - 1) - clip.top);
-                if (beyond > 0) break;
+                if (beyond > 0) {
+                    // No later straight line reaches the clip: pass over
+                    // them to the wrapped ones, if there are any.
+                    const std::uint64_t passed = PositionsBelow(k, straightEnd, spacing);
+                    SkipAccumulateUp(acc, base, increment, passed);
+                    k += static_cast<i64>(passed) * spacing;
+                    if (k >= lines) break;
+                }
             }
+            const i64 y1 = down ? i64{T} + k : i64{B} - k;
+            const bool straight = k < straightEnd;
             const bool reaches = !straight || DiagonalReaches(left, y1, down ? -1 : 1, k, clip);
             if (reaches) {
                 const int x2 = WrapAdd(left, static_cast<int>(k));
