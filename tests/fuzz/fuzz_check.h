@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
 inline void FuzzCheck(bool holds, const char* what) {
@@ -24,3 +25,20 @@ inline void CheckOneLine(std::string_view message) {
 inline void CheckPixels(const Surface& surface) {
     for (const COLORREF c : surface.Pixels()) FuzzCheck((c & 0xFF000000u) == 0, "a pixel has bits 24 to 31 set");
 }
+
+// Formats operations as --trace does, the first few thousand of an input:
+// formatting every one would make formatting most of the cost of a run.
+class TraceSample {
+public:
+    void Attach(CDC& dc) {
+        dc.SetRecorder([this](const DcOp& op) {
+            if (formatted_ < 4096) {
+                ++formatted_;
+                FuzzCheck(!FormatDcOp(op).empty(), "an operation formats as nothing");
+            }
+        });
+    }
+
+private:
+    int formatted_ = 0;
+};

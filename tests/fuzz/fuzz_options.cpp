@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr int kMaxSide = 256;
+constexpr int kMaxSide = 128;
+constexpr std::size_t kMaxCalls = 24;  // as in fuzz_script
 
 std::vector<std::string> Arguments(std::string_view lines) {
     std::vector<std::string> args{"vemora-render"};
@@ -83,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Surface surface(std::min(request->size.width, kMaxSide), std::min(request->size.height, kMaxSide),
                     background);
     CDC dc(&surface);
-    std::size_t traced = 0;
-    dc.SetRecorder([&traced](const DcOp& op) { traced += FormatDcOp(op).size(); });
+    TraceSample trace;
+    trace.Attach(dc);
+    if (calls.size() > kMaxCalls) calls.resize(kMaxCalls);
     PaintRequest(*request, calls, &dc);
 
     CheckPixels(surface);

@@ -1,7 +1,11 @@
 // Arbitrary bytes as a vemora-render script. Whatever the parser accepts is
 // drawn on a 64x64 canvas with its arguments as written: the parser admits
-// every 32-bit value, so this reaches every routine with any argument. Every
-// operation is formatted as a trace line, as --trace does.
+// every 32-bit value, so this reaches every routine with any argument.
+//
+// The first kMaxCalls calls are drawn. A call costs at most a few tens of
+// thousands of operations on this canvas, so an input stays well inside
+// libFuzzer's time limit however many lines it has, and a slow input means
+// a slow call.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -27,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr int kSide = 64;
     Surface surface(kSide, kSide, RGB(240, 240, 240));
     CDC dc(&surface);
-    std::size_t traced = 0;
-    dc.SetRecorder([&traced](const DcOp& op) { traced += FormatDcOp(op).size(); });
-    for (const ScriptCall& call : calls) {
-        call.Draw(&dc);
+    TraceSample trace;
+    trace.Attach(dc);
+    constexpr std::size_t kMaxCalls = 24;
+    for (std::size_t i = 0; i < calls.size() && i < kMaxCalls; ++i) {
+        calls[i].Draw(&dc);
         // Whatever a routine selects or clips, it leaves the context as it
         // found it for the next call.
         RECT clip;
