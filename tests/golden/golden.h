@@ -67,7 +67,7 @@ struct GoldenDigest {
 
 GoldenDigest DigestOf(const GoldenResult& result);
 
-// A doubles' raw bits as 16 hexadecimal digits, or "nan" for any NaN: the
+// A double's raw bits as 16 hexadecimal digits, or "nan" for any NaN: the
 // sign of a NaN differs between processors and no pixel depends on it.
 std::string DoubleBits(double value);
 

@@ -89,9 +89,14 @@ struct Options {
 int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
     const std::string who = "golden [" + o.config + "]";
     if (!o.save.empty()) {
-        // Results from an earlier run would be taken for this one's.
+        // Results from an earlier run would be taken for this one's; only
+        // files of the kinds it writes are removed.
         std::error_code ignored;
-        std::filesystem::remove_all(o.save, ignored);
+        for (const auto& file : std::filesystem::directory_iterator(o.save, ignored)) {
+            const std::filesystem::path ext = file.path().extension();
+            if (file.is_regular_file(ignored) && (ext == ".ppm" || ext == ".txt"))
+                std::filesystem::remove(file.path(), ignored);
+        }
     }
     int differing = 0;
     for (const GoldenEntry& e : entries) {
