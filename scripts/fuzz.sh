@@ -33,6 +33,6 @@ for target in "${targets[@]}"; do
     exit 1
   fi
   # The last status line: executions, coverage (cov: edges, ft: features), corpus.
-  grep -E '^#[0-9]+ +DONE' "$log" | tail -n 1
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)' "$log"
+  grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)' "$log" || true
 done
