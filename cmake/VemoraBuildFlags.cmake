@@ -44,7 +44,10 @@ endif()
 add_library(vemora_warnings INTERFACE)
 target_compile_options(vemora_warnings INTERFACE
   $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:-Wall;-Wextra;-Wpedantic>
-  $<$<AND:$<BOOL:${VEMORA_WERROR}>,$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>>:-Werror>)
+  $<$<AND:$<BOOL:${VEMORA_WERROR}>,$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>>:-Werror>
+  # gcc 12 at -O3 reports overlapping copies inside libstdc++'s own
+  # std::string concatenation ("x" + std::string&&) that cannot happen.
+  $<$<AND:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 
 # Every project target: C++20 without compiler extensions, and warnings.
 function(vemora_target_defaults target)

@@ -10,23 +10,20 @@
 #include "pending_file.h"
 #include "png_file.h"
 
-namespace {
-
-void Paint(const RenderRequest& request, const std::vector<ScriptCall>& calls, CDC* dc) {
-    if (request.source == RenderSource::Showcase) {
-        PaintShowcase(dc, RECT{0, 0, request.size.width, request.size.height});
-        return;
-    }
-    for (const ScriptCall& call : calls) call.Draw(dc);
-}
-
-}  // namespace
-
 RenderDefaults DefaultRenderSettings() {
     // The dialog's client area as it opens on a screen of the standard 96 dots
     // per inch: there is no screen to ask.
     const ShowcaseSize client = ShowcaseClientSize();
     return RenderDefaults{CanvasSize{client.width, client.height}, CanvasSize{256, 256}, kDialogBackground};
+}
+
+void PaintRequest(const RenderRequest& request, const std::vector<ScriptCall>& calls, CDC* dc) {
+    if (request.updateRect) dc->LimitToUpdateRect(*request.updateRect);
+    if (request.source == RenderSource::Showcase) {
+        PaintShowcase(dc, RECT{0, 0, request.size.width, request.size.height});
+        return;
+    }
+    for (const ScriptCall& call : calls) call.Draw(dc);
 }
 
 void Render(const RenderRequest& request, std::span<const Routine> routines) {
@@ -45,7 +42,6 @@ void Render(const RenderRequest& request, std::span<const Routine> routines) {
     // goes straight to the surface, unrecorded.
     Surface surface(request.size.width, request.size.height, request.background);
     CDC dc(&surface);
-    if (request.updateRect) dc.LimitToUpdateRect(*request.updateRect);
     if (traceFile) {
         // Each operation goes to the file as it happens, so a trace of any
         // length needs no memory of its own.
@@ -55,7 +51,7 @@ void Render(const RenderRequest& request, std::span<const Routine> routines) {
             std::fputc('\n', out);
         });
     }
-    Paint(request, calls, &dc);
+    PaintRequest(request, calls, &dc);
 
     std::string problem;
     if (!WritePng(png.Stream(), surface, &problem)) png.Fail(problem);

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <span>
+#include <vector>
+
+#include "vemora/raster/dc.h"
 
 #include "render_options.h"
 #include "script.h"
@@ -12,6 +15,12 @@
 // The defaults: the showcase at the dialog's client size (at 96 dots per
 // inch) on the dialog background.
 RenderDefaults DefaultRenderSettings();
+
+// The painting alone, on a context over a canvas the caller cleared: limits
+// it to the update rectangle, then paints the showcase (its client rectangle
+// being the request's size) or makes the calls in order. A canvas smaller
+// than the request's size clips the painting.
+void PaintRequest(const RenderRequest& request, const std::vector<ScriptCall>& calls, CDC* dc);
 
 // Paints what the request asks for and publishes the PNG and the trace
 // together. A script is read and checked whole first. Throws RenderError for

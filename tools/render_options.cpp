@@ -239,7 +239,9 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
         helpOut << version.what() << '\n';
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
-        throw RenderError(OneLine(e.what()) + " (see --help)");
+        // Its messages quote the arguments as given: shown as ours are, in
+        // printable characters only.
+        throw RenderError(Printable(OneLine(e.what())) + " (see --help)");
     }
 
     request.source = script->parsed() ? RenderSource::Script : RenderSource::Showcase;

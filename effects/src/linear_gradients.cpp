@@ -54,8 +54,6 @@ bool DiagonalReaches(i64 x0, i64 y0, int dy, i64 count, const ClipLimits& clip) 
     return lo <= hi;
 }
 
-bool FitsInt32(i64 v) { return v >= INT_MIN && v <= INT_MAX; }
-
 // How many of the positions first, first + spacing, ... lie below limit.
 std::uint64_t PositionsBelow(i64 first, i64 limit, int spacing) {
     if (first >= limit) return 0;
@@ -195,45 +193,52 @@ void CPaintEffects::FillDiagonalBands(CDC* dc, RECT rect, COLORREF base, ColorDe
     const int lines = WrapAdd(WrapAdd(WrapSub(pathRight, left), WrapSub(pathBottom, pathTop)), 1);
     const ClipLimits clip = ClipOf(dc);
     if ((down || up) && lines > 0 && spacing >= 1 && !clip.empty) {
-        // Until a coordinate wraps, the lines move steadily across the
-        // clip; past that point they cannot come back into it.
-        const i64 lastLine = lines - 1;
-        const bool monotone = FitsInt32(i64{left} + lastLine) &&
-                              (down ? FitsInt32(i64{edge} + lastLine) : FitsInt32(i64{edge} - lastLine));
+        // Lines before straightEnd are 45-degree lines moving steadily
+        // across the clip. From there on a coordinate has wrapped and every
+        // line is drawn; the clip lies within the rectangle, so at most its
+        // right (or bottom) edge's worth of lines are left by then.
+        const i64 straightEnd =
+            std::min<i64>({lines, i64{INT_MAX} - left + 1,
+                           down ? i64{INT_MAX} - edge + 1 : i64{edge} - INT_MIN + 1});
         ColorDelta acc{};
-        i64 line = 0;
-        if (monotone) {
-            // Line k covers columns left .. left + k - 1, so it reaches the
-            // clip's left column only from k = clip.left - left + 1. Going
-            // down its pixels have x + y = left + pathTop + k and rows up to
-            // pathTop + k; going up x - y = left - pathBottom + k and rows
-            // down to pathBottom - k. Each bound gives the first line that
-            // can meet the clip box on that side.
-            i64 firstVisible = clip.left - left + 1;
-            if (down) {
-                firstVisible = std::max(firstVisible, clip.left + clip.top - (i64{left} + edge));
-                firstVisible = std::max(firstVisible, clip.top - edge);
-            } else {
-                firstVisible = std::max(firstVisible, clip.left - (clip.bottom - 1) - (i64{left} - edge));
-                firstVisible = std::max(firstVisible, edge - (clip.bottom - 1));
-            }
-            const std::uint64_t hidden = PositionsBelow(0, std::min<i64>(firstVisible, lines), spacing);
-            SkipAccumulateUp(acc, base, increment, hidden);
-            line = static_cast<i64>(hidden) * spacing;
+        // Line k covers columns left .. left + k - 1, so it reaches the
+        // clip's left column only from k = clip.left - left + 1. Going down
+        // its pixels have x + y = left + pathTop + k and rows up to
+        // pathTop + k; going up x - y = left - pathBottom + k and rows down
+        // to pathBottom - k. Each bound gives the first line that can meet
+        // the clip box on that side; the lines before all of them are
+        // passed over in one exact advance.
+        i64 firstVisible = clip.left - left + 1;
+        if (down) {
+            firstVisible = std::max(firstVisible, clip.left + clip.top - (i64{left} + edge));
+            firstVisible = std::max(firstVisible, clip.top - edge);
+        } else {
+            firstVisible = std::max(firstVisible, clip.left - (clip.bottom - 1) - (i64{left} - edge));
+            firstVisible = std::max(firstVisible, edge - (clip.bottom - 1));
         }
+        const std::uint64_t hidden = PositionsBelow(0, std::min(firstVisible, straightEnd), spacing);
+        SkipAccumulateUp(acc, base, increment, hidden);
+        i64 line = static_cast<i64>(hidden) * spacing;
         for (; line < lines; line += spacing) {
-            const i64 startY = down ? i64{edge} + line : i64{edge} - line;
-            const bool straight = FitsInt32(startY) && FitsInt32(i64{left} + line);
-            if (monotone) {
+            const bool straight = line < straightEnd;
+            if (straight) {
                 // The clip box's far corner: its largest x + y going down,
                 // its largest x - y going up. A line whose diagonal lies
-                // beyond it misses the box, and so does every later line.
+                // beyond it misses the box, and so does every later straight
+                // line: pass over them to the wrapped ones, if there are any.
                 const i64 pastCorner =
                     down ? i64{left} + edge + line - ((clip.right - 1) + (clip.bottom - 1))
                          : i64{left} - edge + line - ((clip.right - 1) - clip.top);
-                if (pastCorner > 0) break;
+                if (pastCorner > 0) {
+                    const std::uint64_t passed = PositionsBelow(line, straightEnd, spacing);
+                    SkipAccumulateUp(acc, base, increment, passed);
+                    line += static_cast<i64>(passed) * spacing;
+                    if (line >= lines) break;
+                }
             }
-            const bool reaches = !straight || DiagonalReaches(left, startY, down ? -1 : 1, line, clip);
+            const i64 startY = down ? i64{edge} + line : i64{edge} - line;
+            const bool reaches =
+                line >= straightEnd || DiagonalReaches(left, startY, down ? -1 : 1, line, clip);
             if (reaches) {
                 const int endX = WrapAdd(left, static_cast<int>(line));
                 const int wrappedStartY =

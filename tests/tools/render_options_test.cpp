@@ -127,6 +127,12 @@ TEST(ParseCommandLine, OneLinePerBadCommandLine) {
          "The following argument was not expected: script (see --help)"},
         {{"showcase", "-o", "a", "-o", "b"},
          "--output: At Most 1 required but received 2 (see --help)"},
+        // Arguments quoted in them show control and non-ASCII bytes as '?',
+        // so no terminal sequence or stray byte reaches standard error.
+        {{"showcase", "-\x1b[2J\x1f", "-o", "o"},
+         "The following argument was not expected: -?[2J? (see --help)"},
+        {{"showcase", "caf\xc3\xa9", "-o", "o"},
+         "The following argument was not expected: caf?? (see --help)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -2,10 +2,13 @@
 // the diagonal fill leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "accumulator_skip.h"
 #include "canvas.h"
 
 namespace {
@@ -256,6 +259,52 @@ TEST(FillGradient, ExtremeRectanglesReachOnlyTheSurface) {
                          GRAD_VERTICAL);
     EXPECT_EQ(tall.CountPainted(), 16 * 16);
     EXPECT_EQ(tall.ops.size(), 16u);
+}
+
+TEST(FillGradient, DiagonalWhoseLastLinesWrapDrawsEveryWrappedLine) {
+    // Gradients of INT_MAX lines whose last few lines have a coordinate past
+    // the 32-bit range. Those lines wrap round and are drawn; the billions of
+    // straight lines before them that miss the surface are passed over, but
+    // still move the colour on.
+    struct Case {
+        const char* what;
+        RECT rect;
+        int direction;
+        long long firstWrapped;  // the first line with a wrapped coordinate
+    };
+    const Case cases[] = {
+        {"down, x wraps", {60, -2147483580, 63, 60}, GRAD_DIAGONAL_DOWN, 2147483588},
+        {"down, y wraps", {-2147483000, 40, 633, 50}, GRAD_DIAGONAL_DOWN, 2147483609},
+        {"up, x wraps", {30, -2147483584, 40, 50}, GRAD_DIAGONAL_UP, 2147483618},
+    };
+    const COLORREF from = RGB(250, 3, 90), to = RGB(7, 255, 91);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(64, 64);
+        canvas.fx.FillGradient(&canvas.dc, c.rect, from, to, c.direction);
+        const long long lines = INT_MAX;
+        const ColorDelta step =
+            canvas.fx.GradientStep(from, to, canvas.fx.GradientLength(c.rect, c.direction));
+
+        // Line k runs from (left, ...) to (left + k, ...): k is the wrapped
+        // distance of its far end.
+        std::vector<long long> drawn;
+        for (const DcOp& op : canvas.ops) {
+            if (op.kind != DcOp::Kind::PenLine) continue;
+            const long long k = static_cast<std::uint32_t>(WrapSub(op.args[2], op.args[0]));
+            ColorDelta acc{};
+            SkipAccumulateUp(acc, from, step, static_cast<std::uint64_t>(k));
+            EXPECT_EQ(Rgb{op.colour}, Rgb{canvas.fx.OffsetColor(OFFSET_ADD, from, acc)}) << k;
+            drawn.push_back(k);
+        }
+        ASSERT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+        std::vector<long long> wrapped;
+        for (long long k = c.firstWrapped; k < lines; ++k) wrapped.push_back(k);
+        const std::vector<long long> tail(std::lower_bound(drawn.begin(), drawn.end(), c.firstWrapped),
+                                          drawn.end());
+        EXPECT_EQ(tail, wrapped);
+        EXPECT_GT(canvas.CountPainted(), 0);
+    }
 }
 
 TEST(FillGradient, InterlacedSpacingNearTheEndOfTheRangeEnds) {

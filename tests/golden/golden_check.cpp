@@ -1,0 +1,183 @@
+// vemora_golden: checks the drawing libraries of this build against the
+// golden table it was built with, case by case.
+//
+//   vemora_golden [--config NAME] [--table FILE] [--save DIR]
+//       Runs every case of the table. Each case that differs is named with
+//       its specification and both digests; with --save its result is
+//       written to DIR (NAME.ppm, NAME.txt). Exit status 0 when every case
+//       matches, 1 when one differs, 2 for a bad table or command line.
+//   vemora_golden [--config NAME] [--table FILE] --explain DIR --as OTHER
+//       For each result saved in DIR by configuration OTHER, runs the same
+//       case here and names the first differing pixel, operation or value.
+//       Run it in a configuration that matches the table.
+//
+// NAME labels this configuration in every message; the build sets it.
+#include <algorithm>
+#include <cfloat>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "golden.h"
+
+extern const char kGoldenTable[];
+
+namespace {
+
+// What the compiler says about the target, after the configuration's name.
+std::string Facts() {
+    std::string facts;
+#if defined(__clang__)
+    facts = "clang " __clang_version__;
+#elif defined(__GNUC__)
+    facts = "gcc " __VERSION__;
+#else
+    facts = "unknown compiler";
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+    facts += ", x86_64";
+#elif defined(__i386__) || defined(_M_IX86)
+    facts += ", i386";
+#elif defined(__aarch64__)
+    facts += ", aarch64";
+#else
+    facts += ", another processor";
+#endif
+#if defined(_WIN32)
+    facts += ", Windows";
+#elif defined(__linux__)
+    facts += ", Linux";
+#endif
+#if defined(__OPTIMIZE__)
+    facts += ", optimised";
+#else
+    facts += ", not optimised";
+#endif
+    facts += ", FLT_EVAL_METHOD " + std::to_string(FLT_EVAL_METHOD);
+    return facts;
+}
+
+int Usage(const char* problem) {
+    std::fprintf(stderr,
+                 "vemora_golden: %s\n"
+                 "usage: vemora_golden [--config NAME] [--table FILE] [--save DIR]\n"
+                 "       vemora_golden [--config NAME] [--table FILE] --explain DIR --as OTHER\n",
+                 problem);
+    return 2;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw GoldenError("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Options {
+    std::string config = "this build";
+    std::string table;
+    std::string save;
+    std::string explain;
+    std::string as;
+};
+
+int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
+    const std::string who = "golden [" + o.config + "]";
+    if (!o.save.empty()) {
+        // Results from an earlier run would be taken for this one's; only
+        // files of the kinds it writes are removed.
+        std::error_code ignored;
+        for (const auto& file : std::filesystem::directory_iterator(o.save, ignored)) {
+            const std::filesystem::path ext = file.path().extension();
+            if (file.is_regular_file(ignored) && (ext == ".ppm" || ext == ".txt"))
+                std::filesystem::remove(file.path(), ignored);
+        }
+    }
+    int differing = 0;
+    for (const GoldenEntry& e : entries) {
+        const GoldenResult result = RunGoldenCase(e.c.spec);
+        const GoldenDigest digest = DigestOf(result);
+        if (digest == e.digest) continue;
+        ++differing;
+        std::printf("%s: case %s (%s) differs from the table: %s here, %s in the table\n", who.c_str(),
+                    e.c.name.c_str(), e.c.spec.c_str(), DescribeDigest(digest).c_str(),
+                    DescribeDigest(e.digest).c_str());
+        if (!o.save.empty()) SaveGoldenResult(o.save, e.c.name, result);
+    }
+    if (differing == 0) {
+        std::printf("%s: all %zu cases match the table (%s)\n", who.c_str(), entries.size(), Facts().c_str());
+        return 0;
+    }
+    std::printf("%s: %d of %zu cases differ from the table (%s)\n", who.c_str(), differing, entries.size(),
+                Facts().c_str());
+    if (!o.save.empty())
+        std::printf("%s: their results are in %s; in a configuration that matches the table,\n"
+                    "  vemora_golden --explain %s --as '%s'\n"
+                    "names the first differing pixel, operation or value of each\n",
+                    who.c_str(), o.save.c_str(), o.save.c_str(), o.config.c_str());
+    std::fflush(stdout);
+    return 1;
+}
+
+int Explain(const Options& o, const std::vector<GoldenEntry>& entries) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(o.explain, error))
+        if (file.path().extension() == ".txt") names.push_back(file.path().stem().string());
+    if (error) throw GoldenError("cannot read " + o.explain + ": " + error.message());
+    std::sort(names.begin(), names.end());
+    int explained = 0;
+    for (const std::string& name : names) {
+        const GoldenEntry* entry = nullptr;
+        for (const GoldenEntry& e : entries)
+            if (e.c.name == name) entry = &e;
+        if (entry == nullptr) {
+            std::printf("golden: %s: no case %s in the table\n", o.explain.c_str(), name.c_str());
+            continue;
+        }
+        const std::optional<GoldenResult> saved = LoadGoldenResult(o.explain, name);
+        if (!saved) throw GoldenError("cannot read the result of " + name + " in " + o.explain);
+        const GoldenResult here = RunGoldenCase(entry->c.spec);
+        const bool asTable = DigestOf(here) == entry->digest;
+        const std::string label = o.config + (asTable ? " (as the table)" : " (which differs from the table too)");
+        const std::string difference = FirstDifference(*saved, o.as, here, label);
+        std::printf("golden [%s]: case %s (%s): %s\n", o.as.c_str(), name.c_str(), entry->c.spec.c_str(),
+                    difference.empty() ? ("the same as in " + label).c_str() : difference.c_str());
+        ++explained;
+    }
+    if (explained == 0) std::printf("golden: no saved results in %s\n", o.explain.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string* value = arg == "--config"  ? &o.config
+                             : arg == "--table" ? &o.table
+                             : arg == "--save"  ? &o.save
+                             : arg == "--explain" ? &o.explain
+                             : arg == "--as"    ? &o.as
+                                                : nullptr;
+        if (value == nullptr) return Usage(("unknown argument " + arg).c_str());
+        if (++i == argc) return Usage((arg + " needs a value").c_str());
+        *value = argv[i];
+    }
+    if (o.explain.empty() != o.as.empty()) return Usage("--explain and --as go together");
+    try {
+        const std::string table = o.table.empty() ? std::string(kGoldenTable) : ReadFile(o.table);
+        const std::vector<GoldenEntry> entries = ParseGoldenTable(table);
+        if (entries.empty()) throw GoldenError("the table has no cases");
+        return o.explain.empty() ? Check(o, entries) : Explain(o, entries);
+    } catch (const GoldenError& e) {
+        std::fprintf(stderr, "golden [%s]: %s\n", o.config.c_str(), e.what());
+        return 2;
+    }
+}
