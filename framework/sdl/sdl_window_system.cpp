@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "x11_window_hints.h"
 
@@ -27,6 +29,25 @@ bool IsHeadlessDriver(const char* driver) {
     return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
            std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
 }
+
+// An environment variable set for a while, then put back as it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* previous = std::getenv(name)) previous_ = previous;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (previous_) setenv(name_, previous_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
 
 UINT VirtualKeyOf(SDL_Keycode key) {
     switch (key) {
@@ -121,6 +142,20 @@ private:
     HICON icons_[2] = {nullptr, nullptr};
 };
 
+// SDL's video start-up, without two costs the dialog has no use for, both
+// paid before the first window: it takes no text, so the X input method's
+// compose table (thousands of lines, parsed when the method opens) is left
+// empty; and where no session bus is named, the D-Bus client SDL starts
+// (for input methods and screen-saver control) would look for one by
+// spawning a bus launcher, so it is told there is none. The environment is
+// as it was afterwards.
+bool InitVideo() {
+    ScopedEnvironment emptyCompose("XCOMPOSEFILE", "/dev/null");
+    std::optional<ScopedEnvironment> noSessionBus;
+    if (Unset("DBUS_SESSION_BUS_ADDRESS")) noSessionBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
@@ -142,7 +177,9 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
     // window system's own framebuffer (shared memory on X11) takes them
     // without a GL driver in between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A dialog lets the screen saver run, as the platform's dialogs do.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!InitVideo()) {
         const char* display = std::getenv(Unset("WAYLAND_DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
         *error = std::string("cannot open the display ") + (display != nullptr ? display : "") +
                  ": " + SDL_GetError();
