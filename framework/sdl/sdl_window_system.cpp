@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -59,6 +62,33 @@ UINT VirtualKeyOf(SDL_Keycode key) {
     }
 }
 
+// The window surface of an X11 or Wayland window is 32-bit XRGB or ARGB,
+// which is COLORREF with red and blue swapped. Swapping them here, row by
+// row, costs a fraction of SDL's general blit, which works a pixel at a
+// time through its format descriptions. Copies the part of *rect inside
+// both surfaces, opaque, and narrows *rect to it; false, with nothing
+// copied, for any other format.
+bool CopyToXrgb(const Surface& client, SDL_Surface* screen, SDL_Rect* rect) {
+    if ((screen->format->format != SDL_PIXELFORMAT_XRGB8888 &&
+         screen->format->format != SDL_PIXELFORMAT_ARGB8888) ||
+        SDL_MUSTLOCK(screen))
+        return false;
+    const int left = std::max(rect->x, 0), top = std::max(rect->y, 0);
+    const int right = std::min({rect->x + rect->w, client.Width(), screen->w});
+    const int bottom = std::min({rect->y + rect->h, client.Height(), screen->h});
+    *rect = SDL_Rect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    for (int y = top; y < bottom; ++y) {
+        const COLORREF* from = client.Row(y);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(screen->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * screen->pitch);
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t c = from[x];
+            to[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+        }
+    }
+    return true;
+}
+
 class SdlNativeWindow : public NativeWindow {
 public:
     explicit SdlNativeWindow(SDL_Window* window) : window_(window), id_(SDL_GetWindowID(window)) {}
@@ -78,18 +108,21 @@ public:
 
     void Show() override { SDL_ShowWindow(window_); }
 
-    // COLORREF is 0x00BBGGRR, SDL's XBGR8888, so the client surface is
-    // handed over as it is; the blit converts to the screen's format.
     void Present(const Surface& client, const RECT& area) override {
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
         if (screen == nullptr || client.Width() == 0 || client.Height() == 0) return;
-        SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<COLORREF*>(client.Row(0)), client.Width(), client.Height(), 32,
-            client.Width() * 4, SDL_PIXELFORMAT_XBGR8888));
-        if (source == nullptr) return;
         SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
         SDL_Rect target = rect;
-        SDL_BlitSurface(source.get(), &rect, screen, &target);
+        if (!CopyToXrgb(client, screen, &target)) {
+            // COLORREF is 0x00BBGGRR, SDL's XBGR8888: SDL's blit converts
+            // it to any other format.
+            SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<COLORREF*>(client.Row(0)), client.Width(), client.Height(), 32,
+                client.Width() * 4, SDL_PIXELFORMAT_XBGR8888));
+            if (source == nullptr) return;
+            target = rect;
+            SDL_BlitSurface(source.get(), &rect, screen, &target);
+        }
         SDL_UpdateWindowSurfaceRects(window_, &target, 1);
     }
 
