@@ -2,14 +2,13 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "window_surface_copy.h"
 #include "x11_window_hints.h"
 
 namespace {
@@ -60,33 +59,6 @@ UINT VirtualKeyOf(SDL_Keycode key) {
         case SDLK_F1: return VK_F1;
         default: return 0;
     }
-}
-
-// The window surface of an X11 or Wayland window is 32-bit XRGB or ARGB,
-// which is COLORREF with red and blue swapped. Swapping them here, row by
-// row, costs a fraction of SDL's general blit, which works a pixel at a
-// time through its format descriptions. Copies the part of *rect inside
-// both surfaces, opaque, and narrows *rect to it; false, with nothing
-// copied, for any other format.
-bool CopyToXrgb(const Surface& client, SDL_Surface* screen, SDL_Rect* rect) {
-    if ((screen->format->format != SDL_PIXELFORMAT_XRGB8888 &&
-         screen->format->format != SDL_PIXELFORMAT_ARGB8888) ||
-        SDL_MUSTLOCK(screen))
-        return false;
-    const int left = std::max(rect->x, 0), top = std::max(rect->y, 0);
-    const int right = std::min({rect->x + rect->w, client.Width(), screen->w});
-    const int bottom = std::min({rect->y + rect->h, client.Height(), screen->h});
-    *rect = SDL_Rect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-    for (int y = top; y < bottom; ++y) {
-        const COLORREF* from = client.Row(y);
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(screen->pixels) +
-                                                    static_cast<std::ptrdiff_t>(y) * screen->pitch);
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t c = from[x];
-            to[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-        }
-    }
-    return true;
 }
 
 class SdlNativeWindow : public NativeWindow {
