@@ -2,9 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "window_surface_copy.h"
 #include "x11_window_hints.h"
 
 namespace {
@@ -27,6 +31,25 @@ bool IsHeadlessDriver(const char* driver) {
     return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
            std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
 }
+
+// An environment variable set for a while, then put back as it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* previous = std::getenv(name)) previous_ = previous;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (previous_) setenv(name_, previous_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
 
 UINT VirtualKeyOf(SDL_Keycode key) {
     switch (key) {
@@ -57,18 +80,21 @@ public:
 
     void Show() override { SDL_ShowWindow(window_); }
 
-    // COLORREF is 0x00BBGGRR, SDL's XBGR8888, so the client surface is
-    // handed over as it is; the blit converts to the screen's format.
     void Present(const Surface& client, const RECT& area) override {
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
         if (screen == nullptr || client.Width() == 0 || client.Height() == 0) return;
-        SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<COLORREF*>(client.Row(0)), client.Width(), client.Height(), 32,
-            client.Width() * 4, SDL_PIXELFORMAT_XBGR8888));
-        if (source == nullptr) return;
         SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
         SDL_Rect target = rect;
-        SDL_BlitSurface(source.get(), &rect, screen, &target);
+        if (!CopyToXrgb(client, screen, &target)) {
+            // COLORREF is 0x00BBGGRR, SDL's XBGR8888: SDL's blit converts
+            // it to any other format.
+            SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<COLORREF*>(client.Row(0)), client.Width(), client.Height(), 32,
+                client.Width() * 4, SDL_PIXELFORMAT_XBGR8888));
+            if (source == nullptr) return;
+            target = rect;
+            SDL_BlitSurface(source.get(), &rect, screen, &target);
+        }
         SDL_UpdateWindowSurfaceRects(window_, &target, 1);
     }
 
@@ -121,6 +147,20 @@ private:
     HICON icons_[2] = {nullptr, nullptr};
 };
 
+// SDL's video start-up, without two costs the dialog has no use for, both
+// paid before the first window: it takes no text, so the X input method's
+// compose table (thousands of lines, parsed when the method opens) is left
+// empty; and where no session bus is named, the D-Bus client SDL starts
+// (for input methods and screen-saver control) would look for one by
+// spawning a bus launcher, so it is told there is none. The environment is
+// as it was afterwards.
+bool InitVideo() {
+    ScopedEnvironment emptyCompose("XCOMPOSEFILE", "/dev/null");
+    std::optional<ScopedEnvironment> noSessionBus;
+    if (Unset("DBUS_SESSION_BUS_ADDRESS")) noSessionBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
@@ -142,7 +182,9 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
     // window system's own framebuffer (shared memory on X11) takes them
     // without a GL driver in between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A dialog lets the screen saver run, as the platform's dialogs do.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!InitVideo()) {
         const char* display = std::getenv(Unset("WAYLAND_DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
         *error = std::string("cannot open the display ") + (display != nullptr ? display : "") +
                  ": " + SDL_GetError();

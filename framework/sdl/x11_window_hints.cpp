@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
@@ -10,7 +11,11 @@
 #include <cstdlib>
 
 int X11LogicalDpi(int fallback) {
+    // The connection only reads the resource database: no keyboard
+    // extension set-up, two round trips fewer.
+    XkbIgnoreExtension(True);
     Display* display = XOpenDisplay(nullptr);
+    XkbIgnoreExtension(False);
     if (display == nullptr) return fallback;
     int dpi = fallback;
     if (const char* resources = XResourceManagerString(display)) {
