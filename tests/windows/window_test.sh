@@ -50,8 +50,12 @@ done
 export DISPLAY=":$(head -n1 "$run/display")"
 echo "display $DISPLAY, Wine prefix $WINEPREFIX"
 
+# Wine's desktop process belongs to the display it was started on: a
+# server left from runs without this display goes first.
 start=$SECONDS
-wineboot --init >"$run/wineboot.log" 2>&1 && wineserver -w
+wineserver -k 2>/dev/null
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >"$run/wineboot.log" 2>&1
+wineserver -w
 echo "Wine prefix ready ($((SECONDS - start)) s)"
 
 # Starts the program and sets id to its window once the window is mapped.
