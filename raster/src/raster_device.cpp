@@ -85,10 +85,11 @@ void RasterDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) 
 }
 
 CPen* RasterDevice::SelectObject(CPen* pen) {
-    if (pen == nullptr || pen->m_hObject == nullptr) return nullptr;
+    GdiObjectData data{};
+    if (pen == nullptr || !GetPenData(pen->m_hObject, &data)) return nullptr;
     CPen* previous = state_.selectedPen;
     state_.selectedPen = pen;
-    state_.pen = *pen->m_hObject;  // a copy: drawing never goes through the handle
+    state_.pen = data;  // a copy: drawing never goes through the handle
     return previous;
 }
 

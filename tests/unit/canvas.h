@@ -22,8 +22,8 @@ struct Rgb {
 };
 inline void PrintTo(const Rgb& c, std::ostream* os) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "RGB(%u, %u, %u)", c.value & 0xFFu, (c.value >> 8) & 0xFFu,
-                  (c.value >> 16) & 0xFFu);
+    std::snprintf(buf, sizeof buf, "RGB(%u, %u, %u)", unsigned{GetRValue(c.value)},
+                  unsigned{GetGValue(c.value)}, unsigned{GetBValue(c.value)});
     *os << buf;
 }
 

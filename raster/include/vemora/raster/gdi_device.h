@@ -1,0 +1,113 @@
+// The device over a Windows GDI device context: every operation is the GDI
+// call it names, so the effects paint through the platform's own rules.
+// Windows only.
+#pragma once
+
+#ifdef _WIN32
+
+#include <cstdint>
+#include <vector>
+
+#include "vemora/raster/dc_device.h"
+#include "vemora/raster/surface.h"
+
+class GdiDevice final : public DcDevice {
+public:
+    // A device over dc, which it does not own and which must outlive it. The
+    // clip box the context has now bounds everything the device may touch.
+    // The context's state (pen, clip, background, saved states) is saved
+    // here and given back when the device goes.
+    explicit GdiDevice(HDC dc);
+    GdiDevice(const GdiDevice&) = delete;
+    GdiDevice& operator=(const GdiDevice&) = delete;
+    ~GdiDevice() override;
+
+    HDC GetHdc() const { return dc_; }
+
+    // The update rectangle becomes part of the meta region, which later clip
+    // selections (RGN_COPY included) cannot widen.
+    void LimitToUpdateRect(const RECT& update) override;
+
+    // SetBkColor, then ExtTextOutW with ETO_OPAQUE and no text.
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override;
+
+    CPen* SelectObject(CPen* pen) override;
+    POINT MoveTo(int x, int y) override;
+    BOOL LineTo(int x, int y) override;
+    POINT GetCurrentPosition() const override;
+    COLORREF GetPenColour() const override { return pen_.colour; }
+
+    int SaveDC() override;
+    BOOL RestoreDC(int savedDC) override;
+
+    BOOL BeginPath() override;
+    BOOL EndPath() override;
+    // Only inside an open path, which holds one rectangle: a later one
+    // replaces it. Outside a path nothing is drawn.
+    BOOL Rectangle(int left, int top, int right, int bottom) override;
+    BOOL SelectClipPath(int mode) override;
+
+    int SetBkMode(int mode) override;
+    int GetBkMode() const override;
+    COLORREF SetBkColor(COLORREF colour) override;
+    COLORREF GetBkColor() const override;
+
+    COLORREF GetPixel(int x, int y) override;
+    COLORREF SetPixel(int x, int y, COLORREF colour) override;
+    BOOL PtVisible(int x, int y) override;
+    int GetClipBox(RECT* rect) const override;
+
+private:
+    struct Saved {
+        CPen* selectedPen;
+        GdiObjectData pen;
+    };
+
+    // Makes the meta region the context's own, narrowed to limit_, and keeps
+    // the clip region as it was.
+    void ApplyLimit();
+
+    HDC dc_;
+    int baseLevel_;  // the context's save level holding its state from before
+    PixelBox limit_;
+    bool limited_ = false;
+    CPen stockPen_;
+    CPen* selectedPen_ = nullptr;
+    GdiObjectData pen_{PS_SOLID, 1, RGB(0, 0, 0)};
+    std::vector<Saved> saved_;
+    bool pathOpen_ = false;
+    bool pathHasRect_ = false;
+};
+
+// A 32-bit top-down DIB section selected into a memory device context of its
+// own: the off-screen picture the renderer and the tests paint through GDI.
+class DibSection {
+public:
+    // Sides are clamped to 0 .. Surface::kMaxSide; check Valid().
+    DibSection(int width, int height);
+    DibSection(const DibSection&) = delete;
+    DibSection& operator=(const DibSection&) = delete;
+    ~DibSection();
+
+    bool Valid() const { return bits_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    HDC GetHdc() const { return dc_; }
+    // Row-major pixels, 0x00RRGGBB each (blue in the lowest byte).
+    std::uint32_t* Bits() { return bits_; }
+
+    // The picture as a Surface of COLORREF pixels, and back. GDI's batched
+    // drawing is flushed first.
+    Surface ToSurface() const;
+    void CopyFrom(const Surface& surface);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+};
+
+#endif  // _WIN32
