@@ -59,6 +59,7 @@ pids+=($!)
 id=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vemora$' | head -n1)
 if [ "$platform" = windows ]; then
   # A click activates the window, so its caption is drawn active.
+  sleep 1
   xdotool mousemove --window "$id" 100 40 click 1
 fi
 sleep 1  # let the window manager frame it and the first paint land

@@ -94,27 +94,15 @@ PaintBuffer::PaintBuffer(CWnd* wnd) : m_hWnd(wnd->m_hWnd) {
         client.bottom <= 0)
         return;
 
-    // 32 bits per pixel, top-down: one pixel per COLORREF-sized word.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = m_bitmap != nullptr ? CreateCompatibleDC(window) : nullptr;
-    if (memory == nullptr) {
-        if (m_bitmap != nullptr) DeleteObject(m_bitmap);
-        m_bitmap = nullptr;
+    m_bitmap = std::make_unique<DibSection>(client.right, client.bottom);
+    if (!m_bitmap->Valid()) {
+        m_bitmap.reset();
         return;
     }
-    m_previousBitmap = SelectObject(memory, m_bitmap);
-    if (haveUpdate) SelectClipRgn(memory, update.get());
-    IntersectClipRect(memory, m_ps.rcPaint.left, m_ps.rcPaint.top, m_ps.rcPaint.right,
+    m_memoryDC = m_bitmap->GetHdc();
+    if (haveUpdate) SelectClipRgn(m_memoryDC, update.get());
+    IntersectClipRect(m_memoryDC, m_ps.rcPaint.left, m_ps.rcPaint.top, m_ps.rcPaint.right,
                       m_ps.rcPaint.bottom);
-    m_memoryDC = memory;
 
     // The bitmap starts as the window's background, by the window's own
     // erasing, whether or not the platform asked for it here: it may have
@@ -131,10 +119,8 @@ PaintBuffer::~PaintBuffer() {
         const RECT& area = m_ps.rcPaint;
         BitBlt(m_ps.hdc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                m_memoryDC, area.left, area.top, SRCCOPY);
-        SelectObject(m_memoryDC, m_previousBitmap);
-        DeleteDC(m_memoryDC);
-        DeleteObject(m_bitmap);
     }
+    m_bitmap.reset();
     ::EndPaint(m_hWnd, &m_ps);
 }
 

@@ -104,6 +104,8 @@ private:
 };
 
 #ifdef _WIN32
+class DibSection;
+
 // The off-screen side of one paint on Windows: the window's paint begun with
 // BeginPaint, and a memory device context holding a 32-bit DIB section of
 // the client size, clipped to the update region. Closing it copies the
@@ -121,8 +123,7 @@ protected:
 
 private:
     HWND m_hWnd;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previousBitmap = nullptr;
+    std::unique_ptr<DibSection> m_bitmap;
 };
 
 class CPaintDC : private PaintBuffer, public CDC {
