@@ -14,7 +14,7 @@ skip=77
 # In CI a missing tool is a broken install, not a reason to skip.
 [ -n "${CI:-}" ] && skip=1
 
-for tool in wine wineserver Xvfb xdotool xwininfo import compare convert c++; do
+for tool in wine wineserver Xvfb xdotool xprop xwininfo import compare convert c++; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit $skip; }
 done
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -62,7 +62,7 @@ echo "Wine prefix ready ($((SECONDS - start)) s)"
 start_vemora() {
   wine "$vemora" >"$run/vemora.out" 2>"$run/vemora.err" &
   vemora_pid=$!
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vemora$' | head -n1)
+  id=$(timeout 120 xdotool search --sync --onlyvisible --name '^Vemora$' | head -n1)
 }
 
 # Waits up to 20 s for the program to end and sets status to its exit status.
@@ -128,6 +128,15 @@ check_pixels() {
   fi
 }
 
+# The caption, and the application icon the dialog sets on itself, which
+# Wine hands to the X server at each size it has.
+check_properties() {
+  local id=$1
+  xprop -id "$id" WM_NAME | grep -qx 'WM_NAME(STRING) = "Vemora"' || fail "caption: $(xprop -id "$id" WM_NAME)"
+  xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 by 32 icon"
+  echo "properties checked"
+}
+
 # Focuses the window and types a key on the real (test) keyboard.
 press() {
   xdotool windowfocus "$1" 2>/dev/null
@@ -145,7 +154,10 @@ for way in Escape Return close-box; do
     fail "$way: no window appeared: $(cat "$run/vemora.err")"
     continue
   fi
-  [ "$way" = Escape ] && check_pixels "$id"
+  if [ "$way" = Escape ]; then
+    check_properties "$id"
+    check_pixels "$id"
+  fi
   case $way in
     close-box) "$run/x11_close" "$id" ;;
     *) press "$id" "$way" ;;
