@@ -47,7 +47,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$run/display" ] || { echo "FAIL: Xvfb did not start"; cat "$run/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$run/display")"
+DISPLAY=":$(head -n1 "$run/display")"
+export DISPLAY
 echo "display $DISPLAY, Wine prefix $WINEPREFIX"
 
 # Wine's desktop process belongs to the display it was started on: a
