@@ -7,9 +7,14 @@ namespace {
 
 using i64 = std::int64_t;
 
+// GDI reads bits 24 to 31 of a colour as a palette selection; the effects'
+// colours are plain RGB, whatever those bits hold, as the raster takes them.
+COLORREF PlainRgb(COLORREF colour) { return colour & 0x00FFFFFFu; }
+
 }  // namespace
 
 GdiDevice::GdiDevice(HDC dc) : dc_(dc), baseLevel_(::SaveDC(dc)) {
+    bkColour_ = ::GetBkColor(dc_);
     RECT box{};
     const int kind = ::GetClipBox(dc_, &box);
     if (kind == SIMPLEREGION || kind == COMPLEXREGION)
@@ -21,6 +26,7 @@ GdiDevice::GdiDevice(HDC dc) : dc_(dc), baseLevel_(::SaveDC(dc)) {
 GdiDevice::~GdiDevice() {
     // Also deselects our pens, so they can be deleted.
     if (baseLevel_ > 0) ::RestoreDC(dc_, baseLevel_);
+    for (const auto& entry : plainPens_) ::DeleteObject(entry.second);
 }
 
 void GdiDevice::ApplyLimit() {
@@ -41,7 +47,7 @@ void GdiDevice::LimitToUpdateRect(const RECT& update) {
 }
 
 void GdiDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
-    ::SetBkColor(dc_, colour);
+    SetBkColor(colour);
     // The rectangle asked for, its extents added in 64 bits, then cut to what
     // the device can touch at all: GDI's own coordinates are 32-bit.
     i64 x0 = x, x1 = i64{x} + cx, y0 = y, y1 = i64{y} + cy;
@@ -56,11 +62,21 @@ void GdiDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
 CPen* GdiDevice::SelectObject(CPen* pen) {
     GdiObjectData data{};
     if (pen == nullptr || !GetPenData(pen->m_hObject, &data)) return nullptr;
-    if (::SelectObject(dc_, pen->m_hObject) == nullptr) return nullptr;
+    if (::SelectObject(dc_, PenFor(pen->m_hObject, data)) == nullptr) return nullptr;
     CPen* previous = selectedPen_;
     selectedPen_ = pen;
     pen_ = data;
     return previous;
+}
+
+HGDIOBJ GdiDevice::PenFor(HGDIOBJ pen, const GdiObjectData& data) {
+    if (PlainRgb(data.colour) == data.colour) return pen;
+    for (const auto& [colour, substitute] : plainPens_)
+        if (colour == data.colour) return substitute;
+    HPEN substitute = ::CreatePen(data.penStyle, data.penWidth, PlainRgb(data.colour));
+    if (substitute == nullptr) return pen;
+    plainPens_.emplace_back(data.colour, substitute);
+    return substitute;
 }
 
 POINT GdiDevice::MoveTo(int x, int y) {
@@ -79,7 +95,7 @@ POINT GdiDevice::GetCurrentPosition() const {
 
 int GdiDevice::SaveDC() {
     if (::SaveDC(dc_) <= 0) return 0;
-    saved_.push_back(Saved{selectedPen_, pen_});
+    saved_.push_back(Saved{selectedPen_, pen_, bkColour_});
     return static_cast<int>(saved_.size());
 }
 
@@ -91,6 +107,7 @@ BOOL GdiDevice::RestoreDC(int savedDC) {
     const Saved& state = saved_[static_cast<std::size_t>(level - 1)];
     selectedPen_ = state.selectedPen;
     pen_ = state.pen;
+    bkColour_ = state.bkColour;
     saved_.resize(static_cast<std::size_t>(level - 1));
     // A state saved before the update rectangle came would bring back a
     // wider meta region.
@@ -100,6 +117,7 @@ BOOL GdiDevice::RestoreDC(int savedDC) {
 
 BOOL GdiDevice::BeginPath() {
     pathOpen_ = true;
+    pathClosed_ = false;
     pathHasRect_ = false;
     return ::BeginPath(dc_);
 }
@@ -107,7 +125,8 @@ BOOL GdiDevice::BeginPath() {
 BOOL GdiDevice::EndPath() {
     if (!pathOpen_) return FALSE;
     pathOpen_ = false;
-    return ::EndPath(dc_);
+    pathClosed_ = ::EndPath(dc_) != FALSE;
+    return pathClosed_ ? TRUE : FALSE;
 }
 
 BOOL GdiDevice::Rectangle(int left, int top, int right, int bottom) {
@@ -117,21 +136,38 @@ BOOL GdiDevice::Rectangle(int left, int top, int right, int bottom) {
         ::BeginPath(dc_);
     }
     pathHasRect_ = true;
+    // GDI would normalise an inverted rectangle; the effects rely on such a
+    // path enclosing nothing (their band walks are bounded by it), so it is
+    // left out and the path stays empty.
+    if (right < left || bottom < top) return TRUE;
     return ::Rectangle(dc_, left, top, right, bottom);
 }
 
 BOOL GdiDevice::SelectClipPath(int mode) {
-    if (mode != RGN_AND && mode != RGN_COPY) return FALSE;
-    return ::SelectClipPath(dc_, mode);
+    if (!pathClosed_ || (mode != RGN_AND && mode != RGN_COPY)) return FALSE;
+    pathClosed_ = false;  // selecting a path uses it up
+    if (::SelectClipPath(dc_, mode)) return TRUE;
+    // GDI refuses a path that encloses no pixel (a rectangle of no width or
+    // no height). Such a path admits nothing: the clip becomes empty, as the
+    // effects expect of a band painter's path over an empty rectangle.
+    ::AbortPath(dc_);
+    HRGN nothing = ::CreateRectRgn(0, 0, 0, 0);
+    const int kind = ::ExtSelectClipRgn(dc_, nothing, RGN_AND);
+    ::DeleteObject(nothing);
+    return kind == ERROR ? FALSE : TRUE;
 }
 
 int GdiDevice::SetBkMode(int mode) { return ::SetBkMode(dc_, mode); }
 int GdiDevice::GetBkMode() const { return ::GetBkMode(dc_); }
-COLORREF GdiDevice::SetBkColor(COLORREF colour) { return ::SetBkColor(dc_, colour); }
-COLORREF GdiDevice::GetBkColor() const { return ::GetBkColor(dc_); }
+COLORREF GdiDevice::SetBkColor(COLORREF colour) {
+    ::SetBkColor(dc_, PlainRgb(colour));
+    return std::exchange(bkColour_, colour);
+}
 
 COLORREF GdiDevice::GetPixel(int x, int y) { return ::GetPixel(dc_, x, y); }
-COLORREF GdiDevice::SetPixel(int x, int y, COLORREF colour) { return ::SetPixel(dc_, x, y, colour); }
+COLORREF GdiDevice::SetPixel(int x, int y, COLORREF colour) {
+    return ::SetPixel(dc_, x, y, PlainRgb(colour));
+}
 BOOL GdiDevice::PtVisible(int x, int y) { return ::PtVisible(dc_, x, y); }
 
 int GdiDevice::GetClipBox(RECT* rect) const {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
@@ -109,18 +110,22 @@ RECT UpdateRect(std::string_view spec, std::string_view word) {
 }
 
 // Paints on a fresh canvas, recording every operation.
-template <class Paint>
 GoldenResult Picture(Canvas canvas, const std::optional<RECT>& update, COLORREF (*background)(int, int),
-                     Paint paint) {
+                     const std::function<void(CDC*)>& paint, const GoldenBackend& backend) {
     Surface surface(canvas.width, canvas.height);
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) surface.Put(x, y, background(x, y));
     GoldenResult result;
-    {
-        CDC dc(&surface);
+    const auto draw = [&](CDC& dc) {
         if (update) dc.LimitToUpdateRect(*update);
         dc.SetRecorder([&result](const DcOp& op) { result.lines.push_back(FormatDcOp(op)); });
         paint(&dc);
+    };
+    if (backend) {
+        backend(surface, draw);
+    } else {
+        CDC dc(&surface);
+        draw(dc);
     }
     result.width = canvas.width;
     result.height = canvas.height;
@@ -374,7 +379,7 @@ std::vector<std::string> GoldenValueGroups() {
     return names;
 }
 
-GoldenResult RunGoldenCase(std::string_view spec) {
+GoldenResult RunGoldenCase(std::string_view spec, const GoldenBackend& backend) {
     const std::vector<std::string_view> words = Words(spec);
     if (words.empty()) Bad(spec, "empty");
     if (words[0] == "values") {
@@ -400,7 +405,7 @@ GoldenResult RunGoldenCase(std::string_view spec) {
         if (words.size() != next) Bad(spec, "showcase takes WxH and an update rectangle at most");
         return Picture(canvas, update, DialogBackground, [canvas](CDC* dc) {
             PaintShowcase(dc, RECT{0, 0, canvas.width, canvas.height});
-        });
+        }, backend);
     }
     if (words.size() == next) Bad(spec, "no call");
     // The calls are the rest of the specification: script lines, separated
@@ -415,7 +420,7 @@ GoldenResult RunGoldenCase(std::string_view spec) {
     }
     return Picture(canvas, update, GoldenPattern, [&calls](CDC* dc) {
         for (const ScriptCall& call : calls) call.Draw(dc);
-    });
+    }, backend);
 }
 
 GoldenDigest DigestOf(const GoldenResult& result) {

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,8 +47,16 @@ struct GoldenCase {
     std::string spec;
 };
 
+class CDC;
+class Surface;
+
+// Paints a picture through a device context of its own over what canvas
+// holds, and leaves the result in canvas. The default, an empty backend,
+// paints with the software raster straight on the canvas.
+using GoldenBackend = std::function<void(Surface& canvas, const std::function<void(CDC&)>& paint)>;
+
 // Runs one case. Throws GoldenError for a specification it cannot run.
-GoldenResult RunGoldenCase(std::string_view spec);
+GoldenResult RunGoldenCase(std::string_view spec, const GoldenBackend& backend = {});
 
 // The value groups, in table order.
 std::vector<std::string> GoldenValueGroups();

@@ -6,6 +6,7 @@
 #ifdef _WIN32
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "vemora/raster/dc_device.h"
@@ -28,7 +29,8 @@ public:
     // selections (RGN_COPY included) cannot widen.
     void LimitToUpdateRect(const RECT& update) override;
 
-    // SetBkColor, then ExtTextOutW with ETO_OPAQUE and no text.
+    // SetBkColor, then ExtTextOutW with ETO_OPAQUE and no text. Colours are
+    // taken as RGB: bits 24 to 31 are ignored, as by the raster.
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override;
 
     CPen* SelectObject(CPen* pen) override;
@@ -45,12 +47,14 @@ public:
     // Only inside an open path, which holds one rectangle: a later one
     // replaces it. Outside a path nothing is drawn.
     BOOL Rectangle(int left, int top, int right, int bottom) override;
+    // RGN_AND or RGN_COPY of the path closed last; a path GDI refuses
+    // because it encloses nothing makes the clip empty.
     BOOL SelectClipPath(int mode) override;
 
     int SetBkMode(int mode) override;
     int GetBkMode() const override;
     COLORREF SetBkColor(COLORREF colour) override;
-    COLORREF GetBkColor() const override;
+    COLORREF GetBkColor() const override { return bkColour_; }
 
     COLORREF GetPixel(int x, int y) override;
     COLORREF SetPixel(int x, int y, COLORREF colour) override;
@@ -61,11 +65,15 @@ private:
     struct Saved {
         CPen* selectedPen;
         GdiObjectData pen;
+        COLORREF bkColour;
     };
 
     // Makes the meta region the context's own, narrowed to limit_, and keeps
     // the clip region as it was.
     void ApplyLimit();
+    // The pen to select for a pen object: itself, or for a colour with bits
+    // 24 to 31 set a pen of the plain colour, made once and kept.
+    HGDIOBJ PenFor(HGDIOBJ pen, const GdiObjectData& data);
 
     HDC dc_;
     int baseLevel_;  // the context's save level holding its state from before
@@ -75,7 +83,10 @@ private:
     CPen* selectedPen_ = nullptr;
     GdiObjectData pen_{PS_SOLID, 1, RGB(0, 0, 0)};
     std::vector<Saved> saved_;
+    std::vector<std::pair<COLORREF, HPEN>> plainPens_;
+    COLORREF bkColour_ = RGB(255, 255, 255);  // as set, all 32 bits
     bool pathOpen_ = false;
+    bool pathClosed_ = false;
     bool pathHasRect_ = false;
 };
 
