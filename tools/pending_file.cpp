@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include "vemora/raster/wintypes.h"  // <windows.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +30,7 @@ std::string TemporaryPattern(const std::filesystem::path& output) {
     return (directory / name).string();
 }
 
+#ifndef _WIN32
 // mkstemp creates files readable by the owner only; a published output gets
 // the permissions any newly created file would.
 mode_t NewFileMode() {
@@ -33,6 +38,12 @@ mode_t NewFileMode() {
     umask(mask);
     return 0666 & ~mask;
 }
+
+bool GivePermissions(int fd) { return fchmod(fd, NewFileMode()) == 0; }
+#else
+// Windows files take their permissions from the folder.
+bool GivePermissions(int) { return true; }
+#endif
 
 }  // namespace
 
@@ -47,7 +58,7 @@ PendingFile::PendingFile(std::string path) : path_(std::move(path)) {
     name.push_back('\0');
     const int fd = mkstemp(name.data());
     if (fd < 0) Fail();
-    if (fchmod(fd, NewFileMode()) != 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
+    if (!GivePermissions(fd) || (stream_ = fdopen(fd, "wb")) == nullptr) {
         const int saved = errno;
         close(fd);
         std::remove(name.data());
@@ -77,7 +88,13 @@ void PendingFile::Close() {
 }
 
 void PendingFile::Publish() {
+#ifdef _WIN32
+    // rename() there refuses to replace an existing file.
+    if (!MoveFileExA(tempPath_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING))
+        Fail("cannot replace it (error " + std::to_string(GetLastError()) + ")");
+#else
     if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail();
+#endif
     published_ = true;
 }
 

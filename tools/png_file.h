@@ -1,5 +1,6 @@
 // PNG files of a surface: 8-bit RGB, pixel (x, y) holding the red, green and
-// blue channels of the COLORREF there.
+// blue channels of the COLORREF there. Written by libpng (png_file.cpp), or
+// on Windows by the platform's imaging component (png_file_wic.cpp).
 #pragma once
 
 #include <cstdio>
@@ -10,5 +11,5 @@
 #include "vemora/raster/wintypes.h"
 
 // Writes the surface to an open file. Returns false and the reason in
-// *problem if libpng or the file fails; the file is then incomplete.
+// *problem if the encoder or the file fails; the file is then incomplete.
 bool WritePng(FILE* file, const Surface& surface, std::string* problem);

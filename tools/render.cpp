@@ -1,13 +1,18 @@
 #include "render.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "vemora/showcase/showcase.h"
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
+#ifdef _WIN32
+#include "vemora/raster/gdi_device.h"
+#endif
 #include "pending_file.h"
+#include "render_error.h"
 #include "png_file.h"
 
 RenderDefaults DefaultRenderSettings() {
@@ -41,17 +46,36 @@ void Render(const RenderRequest& request, std::span<const Routine> routines) {
     // The clearing is the platform's erase, not part of the painting: it
     // goes straight to the surface, unrecorded.
     Surface surface(request.size.width, request.size.height, request.background);
-    CDC dc(&surface);
-    if (traceFile) {
-        // Each operation goes to the file as it happens, so a trace of any
-        // length needs no memory of its own.
-        std::FILE* out = traceFile->Stream();
-        dc.SetRecorder([out](const DcOp& op) {
-            std::fputs(FormatDcOp(op).c_str(), out);
-            std::fputc('\n', out);
-        });
+    const auto paint = [&](CDC& dc) {
+        if (traceFile) {
+            // Each operation goes to the file as it happens, so a trace of any
+            // length needs no memory of its own.
+            std::FILE* out = traceFile->Stream();
+            dc.SetRecorder([out](const DcOp& op) {
+                std::fputs(FormatDcOp(op).c_str(), out);
+                std::fputc('\n', out);
+            });
+        }
+        PaintRequest(request, calls, &dc);
+    };
+    if (request.backend == RenderBackend::Gdi) {
+#ifdef _WIN32
+        // The same cleared canvas, painted by GDI on a DIB section.
+        DibSection dib(surface.Width(), surface.Height());
+        if (!dib.Valid()) throw RenderError("cannot make a DIB section of that size");
+        dib.CopyFrom(surface);
+        {
+            CDC dc(std::make_unique<GdiDevice>(dib.GetHdc()));
+            paint(dc);
+        }
+        surface = dib.ToSurface();
+#else
+        throw RenderError("--backend gdi needs the Windows build: this one has no GDI");
+#endif
+    } else {
+        CDC dc(&surface);
+        paint(dc);
     }
-    PaintRequest(request, calls, &dc);
 
     std::string problem;
     if (!WritePng(png.Stream(), surface, &problem)) png.Fail(problem);

@@ -218,6 +218,12 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
         app.add_option("--trace", trace,
                        "also write every device-context operation applied, one per line, in order")
             ->type_name("FILE");
+    std::string backend = "raster";
+    app.add_option("--backend", backend,
+                   "what paints: raster, the software raster (the default), or gdi, the "
+                   "platform's GDI on a DIB section (Windows only)")
+        ->check(CLI::IsMember({"raster", "gdi"}))
+        ->type_name("raster|gdi");
     app.add_option("-o,--output", request.outputPath, "the PNG file to write")
         ->required()
         ->type_name("OUT.png");
@@ -252,6 +258,10 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
         backgroundOption->count() > 0 ? ParseBackground(background) : defaults.background;
     if (updateOption->count() > 0) request.updateRect = ParseUpdateRect(updateRect);
     if (traceOption->count() > 0) request.tracePath = trace;
+    if (backend == "gdi") {
+        if (!kGdiBackendAvailable) throw RenderError("--backend gdi needs the Windows build: this one has no GDI");
+        request.backend = RenderBackend::Gdi;
+    }
     if (request.tracePath == request.outputPath)
         throw RenderError("--trace and --output name the same file " + Quote(request.outputPath));
     return request;

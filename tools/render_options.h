@@ -11,6 +11,17 @@
 
 enum class RenderSource { Showcase, Script };
 
+// What paints: the software raster, or on Windows the platform's GDI on a
+// DIB section.
+enum class RenderBackend { Raster, Gdi };
+
+// Whether this build can paint through GDI.
+#ifdef _WIN32
+inline constexpr bool kGdiBackendAvailable = true;
+#else
+inline constexpr bool kGdiBackendAvailable = false;
+#endif
+
 struct CanvasSize {
     int width;
     int height;
@@ -26,6 +37,7 @@ struct RenderDefaults {
 
 struct RenderRequest {
     RenderSource source = RenderSource::Showcase;
+    RenderBackend backend = RenderBackend::Raster;
     std::string scriptPath;  // for RenderSource::Script; "-" is standard input
     CanvasSize size{0, 0};
     COLORREF background = 0;
