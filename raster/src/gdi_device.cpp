@@ -19,6 +19,9 @@ GdiDevice::GdiDevice(HDC dc) : dc_(dc), baseLevel_(::SaveDC(dc)) {
     const int kind = ::GetClipBox(dc_, &box);
     if (kind == SIMPLEREGION || kind == COMPLEXREGION)
         limit_ = PixelBox{box.left, box.top, box.right, box.bottom};
+    // The clip region the context came with (a paint's update region, say)
+    // joins the meta region, so no clip path selected later widens it.
+    ::SetMetaRgn(dc_);
     stockPen_.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     if (::SelectObject(dc_, stockPen_.m_hObject) != nullptr) selectedPen_ = &stockPen_;
 }

@@ -33,21 +33,19 @@ wineserver -k 2>/dev/null || true
 echo "   ($((SECONDS - step)) s)"
 
 echo "-- every program in build-windows/bin imports only DLLs Windows ships (no libstdc++, libgcc, libwinpthread)"
-allowed="kernel32.dll user32.dll gdi32.dll ole32.dll oleaut32.dll windowscodecs.dll msvcrt.dll
-comctl32.dll advapi32.dll shell32.dll comdlg32.dll uxtheme.dll shlwapi.dll ws2_32.dll"
+allowed=" kernel32.dll user32.dll gdi32.dll ole32.dll oleaut32.dll windowscodecs.dll msvcrt.dll"
+allowed+=" comctl32.dll advapi32.dll shell32.dll comdlg32.dll uxtheme.dll shlwapi.dll ws2_32.dll "
 bad=0
 for exe in build-windows/bin/*.exe; do
-  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
-  for dll in $dlls; do
-    case " $(echo $allowed) " in
-      *" $dll "*) ;;
-      *) case $dll in
-           api-ms-win-*) ;;
-           *) echo "   $exe imports $dll, which Windows does not ship" >&2; bad=1 ;;
-         esac ;;
-    esac
+  mapfile -t dlls < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' |
+                      tr '[:upper:]' '[:lower:]' | sort -u)
+  for dll in "${dlls[@]}"; do
+    case $allowed in *" $dll "*) continue ;; esac
+    case $dll in api-ms-win-*) continue ;; esac
+    echo "   $exe imports $dll, which Windows does not ship" >&2
+    bad=1
   done
-  echo "   $(basename "$exe"): $(echo $dlls)"
+  echo "   $(basename "$exe"): ${dlls[*]}"
 done
 [ "$bad" -eq 0 ] || exit 1
 

@@ -184,6 +184,27 @@ TEST(GdiBackend, ClipRegionsMatchTheRaster) {
     }
 }
 
+// A context handed over already clipped, as a paint's context is to its
+// update region: clip paths, RGN_COPY included, stay inside that region.
+TEST(GdiBackend, TheClipRegionAContextComesWithIsNeverWidened) {
+    DibSection dib(32, 32);
+    ASSERT_TRUE(dib.Valid());
+    HRGN update = ::CreateRectRgn(4, 6, 20, 25);
+    ::SelectClipRgn(dib.GetHdc(), update);
+    ::DeleteObject(update);
+    CDC gdi(std::make_unique<GdiDevice>(dib.GetHdc()));
+    Surface surface(32, 32);
+    CDC raster(&surface);
+    raster.LimitToUpdateRect(RECT{4, 6, 20, 25});
+    for (CDC* dc : {&gdi, &raster}) {
+        dc->BeginPath();
+        dc->Rectangle(0, 10, 40, 40);
+        dc->EndPath();
+        dc->SelectClipPath(RGN_COPY);
+    }
+    EXPECT_EQ(Admitted(gdi), Admitted(raster));
+}
+
 // One pen line on its own canvas, on both backends.
 struct LineResult {
     std::vector<COLORREF> pixels;

@@ -15,9 +15,10 @@
 class GdiDevice final : public DcDevice {
 public:
     // A device over dc, which it does not own and which must outlive it. The
-    // clip box the context has now bounds everything the device may touch.
-    // The context's state (pen, clip, background, saved states) is saved
-    // here and given back when the device goes.
+    // clip region the context has now bounds everything the device may touch
+    // (it joins the meta region). The context's state (pen, clip,
+    // background, saved states) is saved here and given back when the
+    // device goes.
     explicit GdiDevice(HDC dc);
     GdiDevice(const GdiDevice&) = delete;
     GdiDevice& operator=(const GdiDevice&) = delete;
