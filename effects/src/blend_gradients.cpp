@@ -26,7 +26,7 @@ void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
     ColorDelta leftAcc{}, rightAcc{};
 
     RECT clip;
-    if (dc->GetClipBox(&clip) != SIMPLEREGION) return;
+    if (dc->GetClipBox(&clip) <= NULLREGION) return;  // a region other than a rectangle: its box
     std::int64_t y = rect.top;
     if (y < clip.top && y < rect.bottom) {
         const std::int64_t hidden = std::min<std::int64_t>(clip.top, rect.bottom) - y;

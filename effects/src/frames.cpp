@@ -90,7 +90,7 @@ void AddCrossingRings(std::vector<RingRange>& out, int base, int sign, std::int6
 std::vector<RingRange> VisibleRings(CDC* dc, RECT rect, std::int64_t count) {
     std::vector<RingRange> rings;
     RECT clip;
-    if (dc->GetClipBox(&clip) != SIMPLEREGION) return rings;
+    if (dc->GetClipBox(&clip) <= NULLREGION) return rings;  // a region other than a rectangle: its box
     AddCrossingRings(rings, rect.top, 1, clip.top, clip.bottom, count);
     AddCrossingRings(rings, WrapSub(rect.bottom, 1), -1, clip.top, clip.bottom, count);
     AddCrossingRings(rings, rect.left, 1, clip.left, clip.right, count);

@@ -25,7 +25,9 @@ struct ClipLimits {
 
 ClipLimits ClipOf(CDC* dc) {
     RECT box;
-    const bool empty = dc->GetClipBox(&box) != SIMPLEREGION;
+    // A region that is not one rectangle (a window's update region on
+    // Windows) is bounded by its box; the device clips each pixel itself.
+    const bool empty = dc->GetClipBox(&box) <= NULLREGION;
     return ClipLimits{empty, box.left, box.top, box.right, box.bottom};
 }
 

@@ -24,7 +24,9 @@ enum class Visibility { kUnasked, kAskFirst };
 template <typename Recolour>
 void FilterPixels(CDC* dc, const RECT& rect, Visibility visibility, Recolour recolour) {
     RECT clip, walked;
-    if (dc->GetClipBox(&clip) != SIMPLEREGION || !IntersectRect(&walked, &rect, &clip)) return;
+    // A region other than a rectangle is walked within its box: the device
+    // turns away the pixels outside it.
+    if (dc->GetClipBox(&clip) <= NULLREGION || !IntersectRect(&walked, &rect, &clip)) return;
     for (i64 x = walked.left; x < walked.right; ++x) {
         for (i64 y = walked.top; y < walked.bottom; ++y) {
             const int px = static_cast<int>(x), py = static_cast<int>(y);

@@ -6,8 +6,6 @@ namespace {
 
 CWinApp* g_app = nullptr;
 HINSTANCE g_resources = nullptr;
-WindowSystem* g_windows = nullptr;
-
 
 }  // namespace
 
@@ -24,13 +22,9 @@ CWinApp* AfxGetApp() { return g_app; }
 HINSTANCE AfxGetResourceHandle() { return g_resources; }
 void AfxSetResourceHandle(HINSTANCE module) { g_resources = module; }
 
-WindowSystem* AfxGetWindowSystem() { return g_windows; }
-void AfxSetWindowSystem(WindowSystem* system) { g_windows = system; }
-
-void InitCommonControls() {}
 void AfxEnableControlContainer() {}
 
-int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem* windows) {
+int AfxRunApplication(HINSTANCE instance, const char* programPath) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr) return -1;
     app->m_hInstance = instance;
@@ -39,12 +33,7 @@ int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem*
         app->m_pszAppName = app->m_appName.c_str();
     }
     AfxSetResourceHandle(instance);
-    AfxSetWindowSystem(windows);
-
-    const int status = app->InitInstance() ? app->Run() : app->ExitInstance();
-
-    AfxSetWindowSystem(nullptr);
-    return status;
+    return app->InitInstance() ? app->Run() : app->ExitInstance();
 }
 
 std::string ProgramName(const char* programPath) {

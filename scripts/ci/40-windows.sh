@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Windows, cross-built with mingw-w64 and run under Wine: the 64-bit build of
 # the windows preset with warnings as errors and all its tests (the golden
-# check, the unit tests and the raster-against-GDI equivalence among them),
+# check, the unit tests, the raster-against-GDI equivalence, and vemora.exe's
+# window on a private Xvfb display among them),
 # then a check that every program needs only DLLs Windows ships, then a
 # build-only 32-bit build (this machine cannot run 32-bit programs).
 set -euo pipefail
@@ -51,8 +52,7 @@ done
 echo "-- 32-bit Windows (i686-w64-mingw32): build only, warnings as errors"
 step=$SECONDS
 cmake -S . -B build-windows-i686 --toolchain cmake/toolchains/i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVEMORA_WERROR=ON -DVEMORA_BUILD_TESTS=OFF -DVEMORA_BUILD_BENCH=OFF \
-  -DVEMORA_BUILD_APP=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DVEMORA_WERROR=ON -DVEMORA_BUILD_TESTS=OFF -DVEMORA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-windows-i686 -j "$jobs" >build-windows-i686/build.log 2>&1 || { tail -n 60 build-windows-i686/build.log; exit 1; }
 echo "   built: $(cd build-windows-i686/bin && echo *.exe)"
 echo "   ($((SECONDS - step)) s)"

@@ -1,12 +1,15 @@
 // CDialog: a window built from a dialog template and run modally. The
 // default dialog handling lives here too: erasing with the dialog face
-// colour, Esc and the close box as IDCANCEL, Enter as IDOK.
+// colour, Esc and the close box as IDCANCEL, Enter as IDOK. On Windows the
+// platform builds the window from the template in the executable's
+// resources and its dialog manager does that default handling.
 #pragma once
 
 #include "vemora/framework/resources.h"
 #include "vemora/framework/wnd.h"
 
-// The face colour dialogs are erased with before they paint.
+// The face colour dialogs are erased with before they paint, where the
+// framework erases them (Windows erases with its own face colour).
 constexpr COLORREF kDialogFaceColour = RGB(240, 240, 240);
 
 class CDialog : public CWnd {
@@ -30,18 +33,29 @@ public:
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+#ifndef _WIN32
     // The dialog manager's keys: Esc, Enter and F1 become commands. Returns
     // true when the key was taken.
     bool TranslateDialogKey(UINT virtualKey);
+#endif
 
 private:
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+
+    UINT m_templateId;
+    INT_PTR m_nModalResult = -1;
+#ifdef _WIN32
+    friend INT_PTR CALLBACK AfxDialogProc(HWND, UINT, WPARAM, LPARAM);
+    // The platform's dialog procedure for this dialog: the message map, and
+    // FALSE where the platform's default handling should act.
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam);
+    bool m_passToDefault = false;
+#else
     BOOL CreateFromTemplate();
     void RunModalLoop();
 
-    UINT m_templateId;
     bool m_endRequested = false;
-    INT_PTR m_nModalResult = -1;
+#endif
 
     DECLARE_MESSAGE_MAP()
 };

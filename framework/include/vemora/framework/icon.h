@@ -1,7 +1,8 @@
 // Icons: an icon file (a directory of images, each an uncompressed bitmap of
 // 4, 8, 24 or 32 bits per pixel followed by its one-bit transparency mask),
-// its decoding into plain pixels, and LoadIcon, which picks the image of the
-// system's large-icon size with the most colours.
+// its decoding into plain pixels, and (where the platform has none of its
+// own) LoadIcon, which picks the image of the system's large-icon size with
+// the most colours.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,10 @@ struct IconImage {
 // its directory entry) rejects the file.
 std::optional<std::vector<IconImage>> ParseIconFile(std::span<const std::uint8_t> bytes);
 
+#ifndef _WIN32
+// On Windows icons are the platform's: HICON, GetSystemMetrics and LoadIcon
+// come from <windows.h>. Elsewhere:
+
 // What an icon handle refers to: one image. Handles stay valid for the life
 // of the process; they are shared and never destroyed by the program.
 using HICON = const IconImage*;
@@ -71,3 +76,5 @@ int PickIconImage(std::span<const IconImage> images, int size);
 // size. Null when the module has no such group, the group cannot be decoded
 // or holds no image of that size. Repeated loads return the same handle.
 HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
+
+#endif  // _WIN32

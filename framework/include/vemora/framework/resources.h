@@ -1,6 +1,8 @@
 // A module's resources: what an executable carries besides its code, found
 // by type and identifier. The program defines its table as constant data and
-// hands it to the entry routine as its instance handle.
+// hands it to the entry routine as its instance handle. On Windows the
+// executable's own resources (compiled from a resource script) serve, and the
+// instance handle is the platform's; the tables below still describe them.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 constexpr WORD LANG_ENGLISH_US = 0x0409;
 
+#ifndef _WIN32
 // Window styles a dialog template may carry.
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
@@ -26,6 +29,7 @@ constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
 constexpr WORD FW_NORMAL = 400;
 constexpr BYTE RUSSIAN_CHARSET = 204;
+#endif
 
 // An extended dialog template, field for field.
 struct DialogTemplate {
@@ -59,8 +63,10 @@ struct IconGroupResource {
     std::span<const std::uint8_t> bytes;
 };
 
+#ifndef _WIN32
 constexpr DWORD VOS__WINDOWS32 = 0x4;
 constexpr DWORD VFT_APP = 0x1;
+#endif
 
 struct VersionString {
     const char* key;
@@ -99,8 +105,10 @@ struct ResourceModule {
     const IconGroupResource* FindIconGroup(UINT id) const;
 };
 
+#ifndef _WIN32
 // The instance handle names the module whose resources are meant.
 using HINSTANCE = const ResourceModule*;
+#endif
 
 // The template's font, and its client size in pixels at dpi dots per inch:
 // the template's dialog units in base units of that font.

@@ -6,8 +6,12 @@
 
 #include "vemora/framework/message_map.h"
 #include "vemora/framework/resources.h"
-#include "vemora/framework/window_system.h"
 #include "vemora/framework/wnd.h"
+#ifdef _WIN32
+#include <commctrl.h>
+#else
+#include "vemora/framework/window_system.h"
+#endif
 
 class CWinApp : public CCmdTarget {
 public:
@@ -24,8 +28,8 @@ public:
     virtual int Run() { return ExitInstance(); }
     virtual int ExitInstance() { return 0; }
 
-    // The framework's handler for ID_HELP. There is no help system on this
-    // platform: the command is accepted and nothing is shown.
+    // The framework's handler for ID_HELP. The framework has no help system:
+    // the command is accepted and nothing is shown.
     void OnHelp() {}
 
     CWnd* m_pMainWnd = nullptr;
@@ -33,7 +37,7 @@ public:
     HINSTANCE m_hInstance = nullptr;
 
 private:
-    friend int AfxRunApplication(HINSTANCE, const char*, WindowSystem*);
+    friend int AfxRunApplication(HINSTANCE, const char*);
     std::string m_appName;
 };
 
@@ -44,23 +48,35 @@ CWinApp* AfxGetApp();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE module);
 
-// The common controls and the control container need no set-up on this
-// platform: dialogs here carry no controls of those kinds. The calls stay so
-// an application's start-up reads the same on every platform.
-void InitCommonControls();
+// The control container needs no set-up: dialogs here carry no controls of
+// that kind. The call stays so an application's start-up reads the same on
+// every platform. InitCommonControls is the platform's own on Windows and
+// does nothing elsewhere, where dialogs carry no common controls.
 void AfxEnableControlContainer();
+#ifndef _WIN32
+void InitCommonControls();
+#endif
 
 // The framework's work between the entry point and exit: takes the module's
 // resources, names the application after programPath when it has no name,
 // calls InitInstance, and Run only when InitInstance returned TRUE. Returns
 // the process's exit status; -1 when there is no application object.
-int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem* windows);
+int AfxRunApplication(HINSTANCE instance, const char* programPath);
 
 // The name a program goes by: the last component of the path it was started
 // with ("" for none).
 std::string ProgramName(const char* programPath);
 
+#ifdef _WIN32
+// The entry routine wWinMain calls: runs the application on the module's
+// resources (the executable's own) and returns its exit status.
+int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
+#else
+// AfxRunApplication with windows as the window system for the run.
+int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem* windows);
+
 // The entry routine main calls: opens the display, runs the application on
 // it and closes the display. When no display can be opened it prints one
 // line on stderr and returns 1.
 int AfxWinMain(HINSTANCE instance, int argc, char** argv);
+#endif

@@ -1,10 +1,24 @@
 // Types, message numbers and command identifiers of the application and
-// dialog framework. No window system is reached from here.
+// dialog framework. On Windows they are the platform's own, from
+// <windows.h>; elsewhere the framework defines them here, with the
+// platform's values. No window system is reached from here.
 #pragma once
 
 #include <cstdint>
 
 #include "vemora/raster/wintypes.h"
+
+#ifdef _WIN32
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#else
 
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
@@ -15,8 +29,6 @@ struct SIZE {
     LONG cx;
     LONG cy;
 };
-
-constexpr bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
 
 // Window messages the framework sends or routes.
 constexpr UINT WM_DESTROY = 0x0002;
@@ -30,10 +42,9 @@ constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 
-// Dialog commands and the framework's own command identifiers.
+// Dialog commands.
 constexpr UINT IDOK = 1;
 constexpr UINT IDCANCEL = 2;
-constexpr UINT ID_HELP = 0xE146;
 
 // WM_SETICON's kinds of icon.
 constexpr WPARAM ICON_SMALL = 0;
@@ -57,3 +68,10 @@ constexpr bool IS_INTRESOURCE(std::uintptr_t value) { return (value >> 16) == 0;
 // number * numerator / denominator, computed in 64 bits and rounded half
 // away from zero; -1 when denominator is 0.
 int MulDiv(int number, int numerator, int denominator);
+
+#endif  // _WIN32
+
+// The framework's own command identifiers.
+constexpr UINT ID_HELP = 0xE146;
+
+constexpr bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
