@@ -40,8 +40,8 @@ frame=()
 if [ "$platform" = windows ]; then
   # A prefix of its own in which Wine draws the window's frame itself
   # rather than leaving it to a window manager.
-  export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wineboot --init >/dev/null 2>&1
+  export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
+  bash scripts/wine-prefix.sh
   for value in Decorated Managed; do
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /d N /f >/dev/null 2>&1
   done

@@ -20,8 +20,7 @@ echo "   ($((SECONDS - step)) s)"
 echo "-- the Wine prefix of the build (build-windows/wineprefix), made once before the tests run in parallel"
 step=$SECONDS
 export WINEPREFIX=$PWD/build-windows/wineprefix
-wineboot -i >/dev/null 2>&1 || true
-wineserver -w 2>/dev/null || true
+bash scripts/wine-prefix.sh
 echo "   ($((SECONDS - step)) s)"
 
 echo "-- every test of the 64-bit build under Wine"
