@@ -19,9 +19,8 @@ rm -rf "$work" && mkdir -p "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# A private display: Xvfb picks a free number and writes it to fd 5.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
+source "$(dirname "$0")/../x11_session.sh"
+start_private_display "$work" || { echo "FAIL: no display"; exit 1; }
 vemora_pid=
 cleanup() {
   [ -n "$vemora_pid" ] && kill "$vemora_pid" 2>/dev/null
@@ -29,12 +28,6 @@ cleanup() {
   wait 2>/dev/null
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 echo "display $DISPLAY"
 
 # Starts the program and sets id to its window once the window is mapped.
@@ -42,23 +35,6 @@ start_vemora() {
   "$vemora" >"$work/vemora.out" 2>"$work/vemora.err" &
   vemora_pid=$!
   id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vemora$' | head -n1)
-}
-
-# Waits up to 10 s for the program to end and sets status to its exit status.
-wait_exit() {
-  for _ in $(seq 200); do
-    kill -0 "$vemora_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$vemora_pid" 2>/dev/null; then
-    kill "$vemora_pid"
-    wait "$vemora_pid" 2>/dev/null
-    status="still running"
-  else
-    wait "$vemora_pid"
-    status=$?
-  fi
-  vemora_pid=
 }
 
 check_properties() {
@@ -101,36 +77,7 @@ check_pixels() {
   fi
 }
 
-# Focuses the window and types a key on the real (test) keyboard.
-press() {
-  xdotool windowfocus "$1" 2>/dev/null
-  sleep 0.2
-  xdotool key "$2"
-}
-
-for way in Escape Return close-box; do
-  start_vemora
-  if [ -z "$id" ]; then
-    kill "$vemora_pid" 2>/dev/null
-    wait "$vemora_pid" 2>/dev/null
-    vemora_pid=
-    fail "$way: no window appeared: $(cat "$work/vemora.err")"
-    continue
-  fi
-  if [ "$way" = Escape ]; then
-    check_properties "$id"
-    check_pixels "$id"
-  fi
-  case $way in
-    close-box) "$close_window" "$id" ;;
-    *) press "$id" "$way" ;;
-  esac
-  wait_exit
-  [ "$status" = 0 ] || fail "$way: exit status $status: $(cat "$work/vemora.err")"
-  [ -z "$(xdotool search --name '^Vemora$' 2>/dev/null)" ] || fail "$way: a window is left"
-  [ -s "$work/vemora.out" ] && fail "$way: wrote to stdout: $(cat "$work/vemora.out")"
-  echo "$way: ended with status $status"
-done
+close_each_way "$work" "$close_window" 10
 
 # Without a display, named or reachable, the program says so in one line
 # and fails.

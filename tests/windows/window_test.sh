@@ -31,9 +31,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 c++ -O1 -o "$run/x11_close" "$(dirname "$0")/../app/x11_close_window.cpp" -lX11 ||
   { echo "FAIL: cannot build the close helper"; exit 1; }
 
-# A private display: Xvfb picks a free number and writes it to fd 5.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$run/display" 2>"$run/xvfb.log" &
-xvfb_pid=$!
+source "$(dirname "$0")/../x11_session.sh"
+start_private_display "$run" || { echo "FAIL: no display"; exit 1; }
 vemora_pid=
 cleanup() {
   [ -n "$vemora_pid" ] && kill "$vemora_pid" 2>/dev/null
@@ -42,21 +41,14 @@ cleanup() {
   wait 2>/dev/null
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$run/display" ] && break
-  sleep 0.1
-done
-[ -s "$run/display" ] || { echo "FAIL: Xvfb did not start"; cat "$run/xvfb.log"; exit 1; }
-DISPLAY=":$(head -n1 "$run/display")"
-export DISPLAY
 echo "display $DISPLAY, Wine prefix $WINEPREFIX"
 
 # Wine's desktop process belongs to the display it was started on: a
 # server left from runs without this display goes first.
 start=$SECONDS
 wineserver -k 2>/dev/null
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >"$run/wineboot.log" 2>&1
-wineserver -w
+bash "$(dirname "$0")/../../scripts/wine-prefix.sh" >"$run/wineboot.log" 2>&1 ||
+  { echo "FAIL: cannot make the Wine prefix: $(cat "$run/wineboot.log")"; exit 1; }
 echo "Wine prefix ready ($((SECONDS - start)) s)"
 
 # Starts the program and sets id to its window once the window is mapped.
@@ -64,23 +56,6 @@ start_vemora() {
   wine "$vemora" >"$run/vemora.out" 2>"$run/vemora.err" &
   vemora_pid=$!
   id=$(timeout 120 xdotool search --sync --onlyvisible --name '^Vemora$' | head -n1)
-}
-
-# Waits up to 20 s for the program to end and sets status to its exit status.
-wait_exit() {
-  for _ in $(seq 400); do
-    kill -0 "$vemora_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$vemora_pid" 2>/dev/null; then
-    kill "$vemora_pid"
-    wait "$vemora_pid" 2>/dev/null
-    status="still running"
-  else
-    wait "$vemora_pid"
-    status=$?
-  fi
-  vemora_pid=
 }
 
 # Paints the reference: the showcase on a canvas of the given size cleared
@@ -103,6 +78,9 @@ check_pixels() {
   local id=$1 width height
   read -r width height < <(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
   echo "client area $width by $height"
+  # Windows's own dialog-unit conversion of the template, with the template
+  # font's metrics.
+  [ "${width}x${height}" = 831x536 ] || fail "client area ${width}x${height}, not 831x536"
   local differing=unknown background=
   for _ in $(seq 50); do
     import -window "$id" "png:$run/screen.png" 2>>"$run/import.log"
@@ -138,37 +116,7 @@ check_properties() {
   echo "properties checked"
 }
 
-# Focuses the window and types a key on the real (test) keyboard.
-press() {
-  xdotool windowfocus "$1" 2>/dev/null
-  sleep 0.3
-  xdotool key --window "$1" "$2"
-}
-
-for way in Escape Return close-box; do
-  start=$SECONDS
-  start_vemora
-  if [ -z "$id" ]; then
-    kill "$vemora_pid" 2>/dev/null
-    wait "$vemora_pid" 2>/dev/null
-    vemora_pid=
-    fail "$way: no window appeared: $(cat "$run/vemora.err")"
-    continue
-  fi
-  if [ "$way" = Escape ]; then
-    check_properties "$id"
-    check_pixels "$id"
-  fi
-  case $way in
-    close-box) "$run/x11_close" "$id" ;;
-    *) press "$id" "$way" ;;
-  esac
-  wait_exit
-  [ "$status" = 0 ] || fail "$way: exit status $status: $(cat "$run/vemora.err")"
-  [ -z "$(xdotool search --onlyvisible --name '^Vemora$' 2>/dev/null)" ] || fail "$way: a window is left"
-  [ -s "$run/vemora.out" ] && fail "$way: wrote to stdout: $(cat "$run/vemora.out")"
-  echo "$way: ended with status $status ($((SECONDS - start)) s)"
-done
+close_each_way "$run" "$run/x11_close" 20
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "window test passed"
