@@ -1,7 +1,9 @@
 #include "vemora/raster/raster_device.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
@@ -74,14 +76,160 @@ void RasterDevice::LimitToUpdateRect(const RECT& update) {
         s.clip = IntersectBox(s.clip, limit_.left, limit_.top, limit_.right, limit_.bottom);
 }
 
-void RasterDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
+RasterDevice::~RasterDevice() { Flush(); }
+
+void RasterDevice::SetDeferring(bool deferring) {
+    if (!deferring) Flush();
+    deferring_ = deferring;
+}
+
+void RasterDevice::FillRect(int x, int y, int cx, int cy, COLORREF colour) {
     state_.bkColor = colour;
     // Extents are added in 64 bits: the rectangle is exactly the one asked
     // for, never a wrapped-around one.
     i64 x0 = x, x1 = i64{x} + cx, y0 = y, y1 = i64{y} + cy;
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
-    surface_->FillBox(IntersectBox(state_.clip, x0, y0, x1, y1), colour);
+    const PixelBox box = IntersectBox(state_.clip, x0, y0, x1, y1);
+    if (!box.Empty()) PlaceBox(box, colour & 0x00FFFFFFu);
+}
+
+void RasterDevice::PlaceBox(const PixelBox& box, COLORREF colour) {
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if (w == 1 && h == 1) {
+        FillPixel(box.left, box.top, colour);
+        return;
+    }
+    if (deferring_ && w == 1) {
+        // Columns of the same rows side by side, at an even spacing, become
+        // one row pattern written with every row.
+        if (!entries_.empty()) {
+            Entry& e = entries_.back();
+            if (e.y0 == box.top && e.y1 == box.bottom && colourCount_ + 2 <= kColourCapacity) {
+                if (e.kind == Entry::kSolid && e.x1 == e.x0 + 1 && box.left > e.x0) {
+                    e.kind = Entry::kRow;
+                    e.step = box.left - e.x0;
+                    e.first = static_cast<std::uint32_t>(colourCount_);
+                    colours_[colourCount_++] = e.colour;
+                    colours_[colourCount_++] = colour;
+                    e.x1 = box.left + 1;
+                    return;
+                }
+                if (e.kind == Entry::kRow && box.left == e.x1 - 1 + e.step) {
+                    colours_[colourCount_++] = colour;
+                    e.x1 = box.left + 1;
+                    return;
+                }
+            }
+        }
+        Hold(Entry{Entry::kSolid, box.top, box.bottom, box.left, box.right, 1, 0, colour});
+        return;
+    }
+    if (h == 1 && !entries_.empty()) {  // a row waits behind held columns
+        Hold(Entry{Entry::kSolid, box.top, box.bottom, box.left, box.right, 1, 0, colour});
+        return;
+    }
+    Flush();
+    surface_->Settle();
+    surface_->RawFill(box, colour);
+}
+
+void RasterDevice::HoldPixel(int x, int y, COLORREF colour) {
+    if (!entries_.empty()) {
+        Entry& e = entries_.back();
+        // A held single pixel and its right neighbour: the start of a row.
+        if (e.kind == Entry::kColumn && e.y0 == y && e.y1 == y + 1 && e.x0 == x - 1 &&
+            colourCount_ < kColourCapacity) {
+            e.kind = Entry::kRow;
+            e.x1 = x + 1;
+            colours_[colourCount_++] = colour;
+            return;
+        }
+    }
+    Hold(Entry{Entry::kColumn, y, y + 1, x, x + 1, 1, 0, 0});
+    colours_[colourCount_++] = colour;
+}
+
+// Makes room (writing out a full queue), marks the surface and appends the
+// entry; its colours, if any, follow from the current end of the colours.
+RasterDevice::Entry& RasterDevice::Hold(Entry entry) {
+    if (entries_.size() >= kEntryCapacity || colourCount_ + 2 > kColourCapacity) WriteOut();
+    if (entries_.empty()) {
+        if (surface_->pending_ != this) {
+            surface_->Settle();  // another device's drawing comes first
+            surface_->pending_ = this;
+        }
+        if (!colours_) colours_ = std::make_unique_for_overwrite<COLORREF[]>(kColourCapacity);
+    }
+    entry.first = static_cast<std::uint32_t>(colourCount_);
+    entries_.push_back(entry);
+    return entries_.back();
+}
+
+// Row by row from the first held row down: each row writes every entry
+// covering it, in the order the entries were held, so where they overlap the
+// later one wins as it would have drawing them one by one. The active list is
+// kept in that order and only rebuilt on rows where an entry starts or ends.
+void RasterDevice::WriteOut() {
+    const std::size_t n = entries_.size();
+    if (n > 0) {
+        order_.resize(n);
+        std::iota(order_.begin(), order_.end(), 0u);
+        std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return entries_[a].y0 < entries_[b].y0;
+        });
+        int end = INT_MIN;
+        for (const Entry& e : entries_) end = std::max(end, e.y1);
+        active_.clear();
+        std::size_t next = 0;
+        int y = entries_[order_[0]].y0, change = y;
+        while (y < end) {
+            if (y == change) {
+                std::size_t starting = next;
+                while (starting < n && entries_[order_[starting]].y0 == y) ++starting;
+                merged_.clear();
+                change = starting < n ? entries_[order_[starting]].y0 : end;
+                std::size_t a = 0, b = next;
+                while (a < active_.size() || b < starting) {
+                    const bool fromActive = b == starting || (a < active_.size() && active_[a] < order_[b]);
+                    const std::uint32_t pick = fromActive ? active_[a++] : order_[b++];
+                    if (entries_[pick].y1 > y) {
+                        merged_.push_back(pick);
+                        change = std::min(change, entries_[pick].y1);
+                    }
+                }
+                next = starting;
+                active_.swap(merged_);
+                if (active_.empty()) {
+                    y = change;
+                    continue;
+                }
+            }
+            COLORREF* row = surface_->RawRow(y);
+            for (const std::uint32_t i : active_) WriteRow(entries_[i], y, row);
+            ++y;
+        }
+    }
+    entries_.clear();
+    colourCount_ = 0;
+    if (surface_->pending_ == this) surface_->pending_ = nullptr;
+}
+
+void RasterDevice::WriteRow(const Entry& e, int y, COLORREF* row) const {
+    switch (e.kind) {
+        case Entry::kSolid: std::fill(row + e.x0, row + e.x1, e.colour); break;
+        case Entry::kRow: {
+            const COLORREF* c = colours_.get() + e.first;
+            if (e.step == 1) {
+                std::copy(c, c + (e.x1 - e.x0), row + e.x0);
+            } else {
+                for (int x = e.x0; x < e.x1; x += e.step) row[x] = *c++;
+            }
+            break;
+        }
+        case Entry::kColumn: row[e.x0] = colours_[e.first + static_cast<std::uint32_t>(y - e.y0)]; break;
+        case Entry::kDiagonal: row[e.x0 + e.step * (y - e.y0)] = e.colour; break;
+    }
 }
 
 CPen* RasterDevice::SelectObject(CPen* pen) {
@@ -146,11 +294,26 @@ void RasterDevice::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour) 
     if (rounding.minor == 0) {  // straight pen line: one span
         const i64 a = majorStart + majorSign * first, b = majorStart + majorSign * last;
         const i64 lo = std::min(a, b), hi = std::max(a, b);
-        surface_->FillBox(xMajor ? IntersectBox(clip, lo, minorStart, hi + 1, minorStart + 1)
-                                 : IntersectBox(clip, minorStart, lo, minorStart + 1, hi + 1),
-                          colour);
+        const PixelBox box = xMajor ? IntersectBox(clip, lo, minorStart, hi + 1, minorStart + 1)
+                                    : IntersectBox(clip, minorStart, lo, minorStart + 1, hi + 1);
+        if (!box.Empty()) PlaceBox(box, colour & 0x00FFFFFFu);
         return;
     }
+
+    const i64 xStart = xMajor ? majorStart : minorStart, yStart = xMajor ? minorStart : majorStart;
+    const i64 xSign = xMajor ? majorSign : minorSign, ySign = xMajor ? minorSign : majorSign;
+    if (deferring_ && rounding.minor == rounding.major) {
+        // 45 degrees: step i lies exactly on (xStart + i*xSign, yStart + i*ySign),
+        // one pixel per row, held back as such.
+        const i64 topStep = ySign > 0 ? first : last;
+        const i64 rows = last - first + 1;
+        const auto top = static_cast<int>(yStart + ySign * topStep);
+        Hold(Entry{Entry::kDiagonal, top, static_cast<int>(top + rows),
+                   static_cast<int>(xStart + xSign * topStep), 0,
+                   static_cast<int>(xSign * ySign), 0, colour & 0x00FFFFFFu});
+        return;
+    }
+    Flush();
 
     // Bresenham from the first visible step: offset and error carried along.
     auto [offset, error] = rounding.At(first);
@@ -225,21 +388,6 @@ COLORREF RasterDevice::SetBkColor(COLORREF colour) {
     const COLORREF previous = state_.bkColor;
     state_.bkColor = colour;
     return previous;
-}
-
-COLORREF RasterDevice::GetPixel(int x, int y) {
-    if (!state_.clip.Contains(x, y)) return CLR_INVALID;
-    return surface_->At(x, y);
-}
-
-COLORREF RasterDevice::SetPixel(int x, int y, COLORREF colour) {
-    if (!state_.clip.Contains(x, y)) return CLR_INVALID;
-    surface_->Put(x, y, colour & 0x00FFFFFFu);
-    return colour & 0x00FFFFFFu;
-}
-
-BOOL RasterDevice::PtVisible(int x, int y) {
-    return state_.clip.Contains(x, y) ? TRUE : FALSE;
 }
 
 int RasterDevice::GetClipBox(RECT* rect) const {
