@@ -1,11 +1,12 @@
 // Every effect next to a plain FillSolidRect of the same area through the
 // same kind of device context, measured in the same run: the counter x_fill
 // is the effect's time per paint divided by the fill's, fill_ms the fill's
-// time. Each case paints on a fresh-looking surface of its own size and
-// times its iterations itself, so the ratio compares like with like.
+// time. Both are timed in processor time of this process, so other work on a
+// shared machine stretches neither; the benchmark's own columns are wall
+// time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 
 #include "vemora/effects/paint_effects.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSide = 2048;
 constexpr COLORREF kRose = 0x6464FF;
@@ -21,7 +21,7 @@ constexpr COLORREF kBlue = 0xFF6464;
 constexpr COLORREF kPaleRose = 0xC8C8FF;
 constexpr COLORREF kPaleBlue = 0xFFC8C8;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::clock_t ticks) { return static_cast<double>(ticks) / CLOCKS_PER_SEC; }
 
 // Mean seconds of one FillSolidRect over a width x height surface, through a
 // CDC made per paint as the effects' cases make theirs; at least 0.2 s of
@@ -31,14 +31,14 @@ double FillSeconds(int width, int height) {
     double total = 0;
     long count = 0;
     while (total < 0.2 || count < 5) {
-        const auto start = Clock::now();
+        const std::clock_t start = std::clock();
         {
             CDC dc(&surface);
             dc.FillSolidRect(0, 0, width, height, (count & 1) != 0 ? kRose : kBlue);
         }
         benchmark::DoNotOptimize(surface.Pixels().data());
         benchmark::ClobberMemory();
-        total += Seconds(Clock::now() - start);
+        total += Seconds(std::clock() - start);
         ++count;
     }
     return total / static_cast<double>(count);
@@ -52,14 +52,14 @@ void RunAgainstFill(benchmark::State& state, int width, int height,
     const RECT area{0, 0, width, height};
     double total = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const std::clock_t start = std::clock();
         {
             CDC dc(&surface);
             paint(&dc, area);
         }
         benchmark::DoNotOptimize(surface.Pixels().data());
         benchmark::ClobberMemory();
-        total += Seconds(Clock::now() - start);
+        total += Seconds(std::clock() - start);
     }
     const double fill = FillSeconds(width, height);
     const double mean = total / static_cast<double>(state.iterations());

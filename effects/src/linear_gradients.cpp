@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "accumulator_skip.h"
+#include "colour_steps.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace {
@@ -134,12 +135,12 @@ void WalkBands(const CPaintEffects& fx, CDC* dc, const BandRun& run, bool clipEm
     for (i64 at = run.first + static_cast<i64>(hidden) * spacing; at < run.end; at += spacing) {
         if (at >= run.clipEnd) return;
         const int line = static_cast<int>(at);
-        const COLORREF colour = fx.OffsetColor(OFFSET_ADD, base, acc);
+        const COLORREF colour = OffsetColourOf(OFFSET_ADD, base, acc);
         if (run.rows)
             fx.DrawLine(dc, run.from, line, run.to, line, colour);
         else
             fx.DrawLine(dc, line, run.from, line, run.to, colour);
-        fx.AccumulateUp(acc, base, increment);
+        AccumulateUpOf(acc, base, increment);
     }
 }
 
@@ -243,9 +244,9 @@ void CPaintEffects::FillDiagonalBands(CDC* dc, RECT rect, COLORREF base, ColorDe
                 const int endX = WrapAdd(left, static_cast<int>(line));
                 const int wrappedStartY =
                     down ? WrapAdd(edge, static_cast<int>(line)) : WrapSub(edge, static_cast<int>(line));
-                DrawLine(dc, left, wrappedStartY, endX, edge, OffsetColor(OFFSET_ADD, base, acc));
+                DrawLine(dc, left, wrappedStartY, endX, edge, OffsetColourOf(OFFSET_ADD, base, acc));
             }
-            AccumulateUp(acc, base, increment);
+            AccumulateUpOf(acc, base, increment);
         }
     }
     dc->RestoreDC(saved);
