@@ -166,69 +166,117 @@ RasterDevice::Entry& RasterDevice::Hold(Entry entry) {
     return entries_.back();
 }
 
-// Row by row from the first held row down: each row writes every entry
-// covering it, in the order the entries were held, so where they overlap the
-// later one wins as it would have drawing them one by one. The active list is
-// kept in that order and only rebuilt on rows where an entry starts or ends.
+// Row by row: each row writes every entry covering it, in the order the
+// entries were held, so where they overlap the later one wins as it would
+// have drawing them one by one. Rows are independent, so they may go down or
+// up: whichever way lets entries join the active list at its end, which is
+// kept in held order; between rows each entry's position and colours move on
+// by fixed amounts.
 void RasterDevice::WriteOut() {
     const std::size_t n = entries_.size();
     if (n > 0) {
-        order_.resize(n);
-        std::iota(order_.begin(), order_.end(), 0u);
-        std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        down_.resize(n);
+        std::iota(down_.begin(), down_.end(), 0u);
+        up_ = down_;
+        std::stable_sort(down_.begin(), down_.end(), [this](std::uint32_t a, std::uint32_t b) {
             return entries_[a].y0 < entries_[b].y0;
         });
-        int end = INT_MIN;
-        for (const Entry& e : entries_) end = std::max(end, e.y1);
-        active_.clear();
-        std::size_t next = 0;
-        int y = entries_[order_[0]].y0, change = y;
-        while (y < end) {
-            if (y == change) {
-                std::size_t starting = next;
-                while (starting < n && entries_[order_[starting]].y0 == y) ++starting;
-                merged_.clear();
-                change = starting < n ? entries_[order_[starting]].y0 : end;
-                std::size_t a = 0, b = next;
-                while (a < active_.size() || b < starting) {
-                    const bool fromActive = b == starting || (a < active_.size() && active_[a] < order_[b]);
-                    const std::uint32_t pick = fromActive ? active_[a++] : order_[b++];
-                    if (entries_[pick].y1 > y) {
-                        merged_.push_back(pick);
-                        change = std::min(change, entries_[pick].y1);
-                    }
-                }
-                next = starting;
-                active_.swap(merged_);
-                if (active_.empty()) {
-                    y = change;
-                    continue;
-                }
-            }
-            COLORREF* row = surface_->RawRow(y);
-            for (const std::uint32_t i : active_) WriteRow(entries_[i], y, row);
-            ++y;
-        }
+        std::stable_sort(up_.begin(), up_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return entries_[a].y1 > entries_[b].y1;
+        });
+        // Entries that join before an earlier-held one have to be merged in.
+        auto outOfOrder = [](const std::vector<std::uint32_t>& order) {
+            std::size_t count = 0;
+            for (std::size_t i = 1; i < order.size(); ++i) count += order[i] < order[i - 1];
+            return count;
+        };
+        const bool downwards = outOfOrder(down_) <= outOfOrder(up_);
+        Sweep(downwards ? down_ : up_, downwards);
     }
     entries_.clear();
     colourCount_ = 0;
     if (surface_->pending_ == this) surface_->pending_ = nullptr;
 }
 
-void RasterDevice::WriteRow(const Entry& e, int y, COLORREF* row) const {
-    switch (e.kind) {
-        case Entry::kSolid: std::fill(row + e.x0, row + e.x1, e.colour); break;
-        case Entry::kRow: {
-            const COLORREF* c = colours_.get() + e.first;
-            if (e.step == 1) {
-                std::copy(c, c + (e.x1 - e.x0), row + e.x0);
+void RasterDevice::Sweep(const std::vector<std::uint32_t>& order, bool downwards) {
+    const int advance = downwards ? 1 : -1;
+    auto firstRow = [&](std::uint32_t i) { return downwards ? entries_[i].y0 : entries_[i].y1 - 1; };
+    active_.clear();
+    std::size_t next = 0;
+    int y = firstRow(order[0]);
+    while (true) {
+        if (next < order.size() && firstRow(order[next]) == y) {
+            std::size_t joining = next;
+            while (joining < order.size() && firstRow(order[joining]) == y) ++joining;
+            if (active_.empty() || order[next] > active_.back().index) {
+                for (; next < joining; ++next) active_.push_back(CursorOf(order[next], downwards));
             } else {
-                for (int x = e.x0; x < e.x1; x += e.step) row[x] = *c++;
+                merged_.clear();
+                std::size_t a = 0;
+                while (a < active_.size() || next < joining) {
+                    if (next == joining || (a < active_.size() && active_[a].index < order[next]))
+                        merged_.push_back(active_[a++]);
+                    else
+                        merged_.push_back(CursorOf(order[next++], downwards));
+                }
+                active_.swap(merged_);
             }
-            break;
         }
-        case Entry::kColumn: row[e.x0] = colours_[e.first + static_cast<std::uint32_t>(y - e.y0)]; break;
-        case Entry::kDiagonal: row[e.x0 + e.step * (y - e.y0)] = e.colour; break;
+        if (active_.empty()) {
+            if (next == order.size()) break;
+            y = firstRow(order[next]);
+            continue;
+        }
+        // Finished cursors stay in place, skipped, until they are half the
+        // list: removing each at once would move every later one.
+        COLORREF* row = surface_->RawRow(y);
+        std::size_t done = 0;
+        for (Cursor& c : active_) {
+            switch (c.kind) {
+                case Cursor::kPixel: row[c.x] = *c.colour; break;
+                case Cursor::kFill: std::fill_n(row + c.x, c.width, *c.colour); break;
+                case Cursor::kCopy: std::copy_n(c.colour, c.width, row + c.x); break;
+                case Cursor::kSpaced:
+                    for (int j = 0; j < c.width; ++j) row[c.x + j * c.step] = c.colour[j];
+                    break;
+                case Cursor::kDone: ++done; continue;
+            }
+            c.x += c.xAdvance;
+            c.colour += c.colourAdvance;
+            if (c.last == y) {
+                c.kind = Cursor::kDone;
+                ++done;
+            }
+        }
+        if (2 * done >= active_.size())
+            std::erase_if(active_, [](const Cursor& c) { return c.kind == Cursor::kDone; });
+        y += advance;
+    }
+}
+
+// The cursor of an entry at its first row in the chosen direction.
+RasterDevice::Cursor RasterDevice::CursorOf(std::uint32_t index, bool downwards) const {
+    const Entry& e = entries_[index];
+    const int width = e.x1 - e.x0;
+    const int rows = e.y1 - e.y0;
+    const int last = downwards ? e.y1 - 1 : e.y0;
+    const int sign = downwards ? 1 : -1;
+    switch (e.kind) {
+        case Entry::kSolid:
+            return Cursor{width == 1 ? Cursor::kPixel : Cursor::kFill, e.x0, 0, width, 1, &e.colour, 0, last, index};
+        case Entry::kRow:
+            if (e.step == 1)
+                return Cursor{Cursor::kCopy, e.x0, 0, width, 1, colours_.get() + e.first, 0, last, index};
+            return Cursor{Cursor::kSpaced, e.x0, 0, (width - 1) / e.step + 1, e.step,
+                          colours_.get() + e.first, 0, last, index};
+        case Entry::kColumn: {
+            const COLORREF* first = colours_.get() + e.first;
+            return Cursor{Cursor::kPixel, e.x0, 0, 1, 1, downwards ? first : first + (rows - 1), sign, last, index};
+        }
+        case Entry::kDiagonal:
+        default:
+            return Cursor{Cursor::kPixel, downwards ? e.x0 : e.x0 + e.step * (rows - 1), e.step * sign, 1, 1,
+                          &e.colour, 0, last, index};
     }
 }
 

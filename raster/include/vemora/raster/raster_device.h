@@ -131,7 +131,21 @@ private:
     static constexpr std::size_t kEntryCapacity = std::size_t{1} << 14;
 
     void WriteOut() override;
-    void WriteRow(const Entry& e, int y, COLORREF* row) const;
+    // An entry being written out, moved on row by row: its pixels on the
+    // current row start at x, in *colour (kFill, kPixel) or colours from
+    // colour on (kCopy, kSpaced: every step-th pixel).
+    struct Cursor {
+        enum Kind : std::uint8_t { kPixel, kFill, kCopy, kSpaced, kDone };
+        Kind kind;
+        int x, xAdvance;
+        int width, step;
+        const COLORREF* colour;
+        int colourAdvance;
+        int last;  // the entry's last row in the order rows are written
+        std::uint32_t index;
+    };
+    Cursor CursorOf(std::uint32_t index, bool downwards) const;
+    void Sweep(const std::vector<std::uint32_t>& order, bool downwards);
 
     // A pixel inside the clip, colour with bits 24 to 31 cleared. Written at
     // once unless something is held back or it continues a column just
@@ -190,5 +204,6 @@ private:
     std::unique_ptr<COLORREF[]> colours_;
     std::size_t colourCount_ = 0;
     // Scratch of WriteOut, kept to avoid allocating on every write-out.
-    std::vector<std::uint32_t> order_, active_, merged_;
+    std::vector<std::uint32_t> down_, up_;
+    std::vector<Cursor> active_, merged_;
 };
