@@ -6,15 +6,11 @@
 #include "vemora/effects/paint_effects.h"
 
 COLORREF CPaintEffects::Lighten(COLORREF colour, int percent) const {
-    const double p = percent;
-    auto lighten = [p](int c) { return ((255.0 - c) * p) * 0.01 + c; };
-    return PackChannels(lighten(RedOf(colour)), lighten(GreenOf(colour)), lighten(BlueOf(colour)));
+    return LightenOf(colour, percent);
 }
 
 COLORREF CPaintEffects::Darken(COLORREF colour, int percent) const {
-    const double p = percent;
-    auto darken = [p](int c) { return c - ((p * c) * 0.01); };
-    return PackChannels(darken(RedOf(colour)), darken(GreenOf(colour)), darken(BlueOf(colour)));
+    return DarkenOf(colour, percent);
 }
 
 void CPaintEffects::AccumulateUp(ColorDelta& acc, COLORREF base, ColorDelta step) const {

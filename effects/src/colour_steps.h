@@ -1,5 +1,5 @@
-// The per-line colour steps of the painters, inline so the band, blend and
-// frame walks run them without a call per line. CPaintEffects's members of
+// The per-line and per-pixel colour steps of the painters, inline so the
+// band walks and the pixel filters run them without a call each. CPaintEffects's members of
 // the same names are these; the order of every operation is the one the
 // colour arithmetic defines.
 #pragma once
@@ -8,6 +8,18 @@
 #include "colour_channels.h"
 #include "vemora/effects/color_delta.h"
 #include "vemora/effects/effect_codes.h"
+
+inline COLORREF LightenOf(COLORREF colour, int percent) {
+    const double p = percent;
+    auto lighten = [p](int c) { return ((255.0 - c) * p) * 0.01 + c; };
+    return PackChannels(lighten(RedOf(colour)), lighten(GreenOf(colour)), lighten(BlueOf(colour)));
+}
+
+inline COLORREF DarkenOf(COLORREF colour, int percent) {
+    const double p = percent;
+    auto darken = [p](int c) { return c - ((p * c) * 0.01); };
+    return PackChannels(darken(RedOf(colour)), darken(GreenOf(colour)), darken(BlueOf(colour)));
+}
 
 inline COLORREF OffsetColourOf(int mode, COLORREF colour, const ColorDelta& offset) {
     const double r = RedOf(colour), g = GreenOf(colour), b = BlueOf(colour);

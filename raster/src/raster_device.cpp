@@ -241,11 +241,12 @@ void RasterDevice::Sweep(const std::vector<std::uint32_t>& order, bool downwards
                     break;
                 case Cursor::kDone: ++done; continue;
             }
-            c.x += c.xAdvance;
-            c.colour += c.colourAdvance;
             if (c.last == y) {
                 c.kind = Cursor::kDone;
                 ++done;
+            } else {
+                c.x += c.xAdvance;
+                c.colour += c.colourAdvance;
             }
         }
         if (2 * done >= active_.size())

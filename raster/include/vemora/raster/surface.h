@@ -49,6 +49,9 @@ public:
     // the copy has none of its own.
     Surface(const Surface& other);
     Surface& operator=(const Surface& other);
+    // A device still holding drawing for the surface writes it out first, so
+    // it has nothing left to write once the surface is gone.
+    ~Surface() { Settle(); }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
