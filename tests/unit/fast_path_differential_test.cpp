@@ -170,8 +170,10 @@ void RunScript(std::uint32_t seed, int w, int h, int steps) {
                 const int x = s.X(), y = s.Y();
                 f->MoveTo(x, y);
                 l->MoveTo(x, y);
-                const int x2 = s.Pick(2) ? x + s.Pick(2 * w) - w : s.X();
-                const int y2 = s.Pick(2) ? y + (s.Pick(2) ? x2 - x : x - x2) : s.Y();
+                // Coordinates wrap at 32 bits, as the effects' own do.
+                const int x2 = s.Pick(2) ? WrapAdd(x, s.Pick(2 * w) - w) : s.X();
+                const int dx = WrapSub(x2, x);
+                const int y2 = s.Pick(2) ? WrapAdd(y, s.Pick(2) ? dx : WrapSub(0, dx)) : s.Y();
                 EXPECT_SAME(dc->LineTo(x2, y2));
                 break;
             }
@@ -250,8 +252,8 @@ void RunScript(std::uint32_t seed, int w, int h, int steps) {
             }
             case 19: {
                 const int x1 = s.X(), y1 = s.Y();
-                const int x2 = s.Pick(3) ? x1 + s.Pick(w) - w / 2 : s.X();
-                const int y2 = s.Pick(3) == 0 ? y1 : s.Pick(2) ? y1 + (x2 - x1) : s.Y();
+                const int x2 = s.Pick(3) ? WrapAdd(x1, s.Pick(w) - w / 2) : s.X();
+                const int y2 = s.Pick(3) == 0 ? y1 : s.Pick(2) ? WrapAdd(y1, WrapSub(x2, x1)) : s.Y();
                 const COLORREF c = s.Colour();
                 fx.DrawLine(f, x1, y1, x2, y2, c);
                 fx.DrawLine(l, x1, y1, x2, y2, c);
