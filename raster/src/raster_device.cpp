@@ -194,6 +194,7 @@ void RasterDevice::WriteOut() {
         Sweep(downwards ? down_ : up_, downwards);
     }
     entries_.clear();
+    bandLines_.clear();
     colourCount_ = 0;
     if (surface_->pending_ == this) surface_->pending_ = nullptr;
 }
@@ -239,6 +240,7 @@ void RasterDevice::Sweep(const std::vector<std::uint32_t>& order, bool downwards
                 case Cursor::kSpaced:
                     for (int j = 0; j < c.width; ++j) row[c.x + j * c.step] = c.colour[j];
                     break;
+                case Cursor::kBand: WriteBandRow(entries_[c.index], y, row); break;
                 case Cursor::kDone: ++done; continue;
             }
             if (c.last == y) {
@@ -274,6 +276,8 @@ RasterDevice::Cursor RasterDevice::CursorOf(std::uint32_t index, bool downwards)
             const COLORREF* first = colours_.get() + e.first;
             return Cursor{Cursor::kPixel, e.x0, 0, 1, 1, downwards ? first : first + (rows - 1), sign, last, index};
         }
+        case Entry::kBand:
+            return Cursor{Cursor::kBand, 0, 0, 0, 0, nullptr, 0, last, index};
         case Entry::kDiagonal:
         default:
             return Cursor{Cursor::kPixel, downwards ? e.x0 : e.x0 + e.step * (rows - 1), e.step * sign, 1, 1,
@@ -357,9 +361,8 @@ void RasterDevice::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour) 
         const i64 topStep = ySign > 0 ? first : last;
         const i64 rows = last - first + 1;
         const auto top = static_cast<int>(yStart + ySign * topStep);
-        Hold(Entry{Entry::kDiagonal, top, static_cast<int>(top + rows),
-                   static_cast<int>(xStart + xSign * topStep), 0,
-                   static_cast<int>(xSign * ySign), 0, colour & 0x00FFFFFFu});
+        HoldDiagonal(top, static_cast<int>(rows), static_cast<int>(xStart + xSign * topStep),
+                     static_cast<int>(xSign * ySign), colour & 0x00FFFFFFu);
         return;
     }
     Flush();
@@ -375,6 +378,58 @@ void RasterDevice::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour) 
             surface_->Put(static_cast<int>(v), static_cast<int>(u), c);
         if (rounding.Advance(error)) ++offset;
     }
+}
+
+// A 45-degree line one pixel right of the last one held, on every row both
+// cover, joins it in a band (a gradient's lines come so, one after another).
+void RasterDevice::HoldDiagonal(int top, int rows, int x, int step, COLORREF colour) {
+    const BandLine line{top, top + rows, x};
+    if (!entries_.empty() && colourCount_ < kColourCapacity) {
+        Entry& e = entries_.back();
+        if ((e.kind == Entry::kDiagonal || e.kind == Entry::kBand) && e.step == step) {
+            const BandLine previous = e.kind == Entry::kBand ? bandLines_.back() : BandLine{e.y0, e.y1, e.x0};
+            const bool next = i64{line.x0} - i64{step} * line.y0 == i64{previous.x0} - i64{step} * previous.y0 + 1;
+            const bool grows = line.y0 >= previous.y0 && line.y1 >= previous.y1;
+            const bool shrinks = line.y0 <= previous.y0 && line.y1 <= previous.y1;
+            if (next && ((e.order >= 0 && grows) || (e.order <= 0 && shrinks))) {
+                if (e.kind == Entry::kDiagonal) {
+                    e.kind = Entry::kBand;
+                    e.band = static_cast<std::uint32_t>(bandLines_.size());
+                    e.count = 1;
+                    e.first = static_cast<std::uint32_t>(colourCount_);
+                    colours_[colourCount_++] = e.colour;
+                    bandLines_.push_back(previous);
+                }
+                if (colourCount_ < kColourCapacity) {
+                    if (e.order == 0 && !(grows && shrinks)) e.order = grows ? 1 : -1;
+                    bandLines_.push_back(line);
+                    colours_[colourCount_++] = colour;
+                    ++e.count;
+                    e.y0 = std::min(e.y0, line.y0);
+                    e.y1 = std::max(e.y1, line.y1);
+                    return;
+                }
+            }
+        }
+    }
+    Hold(Entry{Entry::kDiagonal, line.y0, line.y1, line.x0, 0, step, 0, colour});
+}
+
+void RasterDevice::WriteBandRow(const Entry& e, int y, COLORREF* row) const {
+    const BandLine* lines = bandLines_.data() + e.band;
+    const BandLine* end = lines + e.count;
+    const BandLine *lo, *hi;
+    if (e.order >= 0) {
+        lo = std::partition_point(lines, end, [y](const BandLine& l) { return l.y1 <= y; });
+        hi = std::partition_point(lines, end, [y](const BandLine& l) { return l.y0 <= y; });
+    } else {
+        lo = std::partition_point(lines, end, [y](const BandLine& l) { return l.y0 > y; });
+        hi = std::partition_point(lines, end, [y](const BandLine& l) { return l.y1 > y; });
+    }
+    if (lo >= hi) return;
+    const int x = lo->x0 + e.step * (y - lo->y0);
+    const COLORREF* colours = colours_.get() + e.first + (lo - lines);
+    std::copy(colours, colours + (hi - lo), row + x);
 }
 
 int RasterDevice::SaveDC() {

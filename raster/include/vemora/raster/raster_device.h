@@ -116,15 +116,25 @@ private:
     //   kRow:     pixels x0, x0 + step, ... below x1 in colours[first ...],
     //             the same on every row;
     //   kColumn:  pixel x0 in colours[first + d];
-    //   kDiagonal: pixel x0 + step * d in colour (step is 1 or -1).
+    //   kDiagonal: pixel x0 + step * d in colour (step is 1 or -1);
+    //   kBand:    45-degree lines bandLines[band ...], count of them, each one
+    //             pixel right of the one before on every row both cover, in
+    //             colours[first ...]; their first and last rows both grow
+    //             (order 1) or both shrink (order -1) from line to line, so
+    //             the lines on a row are a run and the row one copy.
     struct Entry {
-        enum Kind : std::uint8_t { kSolid, kRow, kColumn, kDiagonal };
+        enum Kind : std::uint8_t { kSolid, kRow, kColumn, kDiagonal, kBand };
         Kind kind;
         int y0, y1;
         int x0, x1;
         int step;
         std::uint32_t first;
         COLORREF colour;
+        std::uint32_t band = 0, count = 0;
+        int order = 0;
+    };
+    struct BandLine {
+        int y0, y1, x0;  // rows [y0, y1); x0 on row y0
     };
     // Held-back colours at most; a full queue is written out.
     static constexpr std::size_t kColourCapacity = std::size_t{1} << 18;
@@ -135,7 +145,7 @@ private:
     // current row start at x, in *colour (kFill, kPixel) or colours from
     // colour on (kCopy, kSpaced: every step-th pixel).
     struct Cursor {
-        enum Kind : std::uint8_t { kPixel, kFill, kCopy, kSpaced, kDone };
+        enum Kind : std::uint8_t { kPixel, kFill, kCopy, kSpaced, kBand, kDone };
         Kind kind;
         int x, xAdvance;
         int width, step;
@@ -146,6 +156,8 @@ private:
     };
     Cursor CursorOf(std::uint32_t index, bool downwards) const;
     void Sweep(const std::vector<std::uint32_t>& order, bool downwards);
+    void WriteBandRow(const Entry& e, int y, COLORREF* row) const;
+    void HoldDiagonal(int top, int rows, int x, int step, COLORREF colour);
 
     // A pixel inside the clip, colour with bits 24 to 31 cleared. Written at
     // once unless something is held back or it continues a column just
@@ -201,6 +213,7 @@ private:
     // The last pixel written at once, to notice a column being drawn.
     int lastX_ = -2, lastY_ = -2;
     std::vector<Entry> entries_;
+    std::vector<BandLine> bandLines_;
     std::unique_ptr<COLORREF[]> colours_;
     std::size_t colourCount_ = 0;
     // Scratch of WriteOut, kept to avoid allocating on every write-out.
