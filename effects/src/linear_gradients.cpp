@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "accumulator_skip.h"
+#include "colour_steps.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace {
@@ -125,24 +126,38 @@ BandRun ColumnsOf(RECT rect, const ClipLimits& clip) {
 // The walk both band painters share. The line position is 64-bit so a line
 // near INT_MAX cannot wrap back and start the walk over. A spacing below 1,
 // which would never reach the end, draws nothing; no caller passes one.
-void WalkBands(const CPaintEffects& fx, CDC* dc, const BandRun& run, bool clipEmpty,
-               COLORREF base, ColorDelta increment, int spacing) {
-    if (spacing < 1 || clipEmpty || !SpanReaches(run.from, run.to, run.clipFrom, run.clipTo))
-        return;
+//
+// Every line is straight and from differs from to (SpanReaches turns equal
+// ones away), so DrawLine would issue exactly one FillSolidRect for it: the
+// walk issues that fill itself, keeping the colour arithmetic in registers
+// across the lines.
+template <bool kRows>
+void WalkLines(CDC* dc, const BandRun& run, COLORREF base, ColorDelta increment, int spacing) {
     ColorDelta acc{};
     const std::uint64_t hidden =
         PositionsBelow(run.first, std::min<i64>(run.clipFirst, run.end), spacing);
     SkipAccumulateUp(acc, base, increment, hidden);
-    for (i64 at = run.first + static_cast<i64>(hidden) * spacing; at < run.end; at += spacing) {
-        if (at >= run.clipEnd) return;
+    const int extent = WrapSub(run.to, run.from);
+    const i64 stop = std::min<i64>(run.end, run.clipEnd);
+    for (i64 at = run.first + static_cast<i64>(hidden) * spacing; at < stop; at += spacing) {
         const int line = static_cast<int>(at);
-        const COLORREF colour = fx.OffsetColor(OFFSET_ADD, base, acc);
-        if (run.rows)
-            fx.DrawLine(dc, run.from, line, run.to, line, colour);
+        const COLORREF colour = OffsetColourOf(OFFSET_ADD, base, acc);
+        if constexpr (kRows)
+            dc->FillSolidRect(run.from, line, extent, 1, colour);
         else
-            fx.DrawLine(dc, line, run.from, line, run.to, colour);
-        fx.AccumulateUp(acc, base, increment);
+            dc->FillSolidRect(line, run.from, 1, extent, colour);
+        AccumulateUpOf(acc, base, increment);
     }
+}
+
+void WalkBands(CDC* dc, const BandRun& run, bool clipEmpty, COLORREF base, ColorDelta increment,
+               int spacing) {
+    if (spacing < 1 || clipEmpty || !SpanReaches(run.from, run.to, run.clipFrom, run.clipTo))
+        return;
+    if (run.rows)
+        WalkLines<true>(dc, run, base, increment, spacing);
+    else
+        WalkLines<false>(dc, run, base, increment, spacing);
 }
 
 }  // namespace
@@ -151,7 +166,7 @@ void WalkBands(const CPaintEffects& fx, CDC* dc, const BandRun& run, bool clipEm
 void CPaintEffects::FillRowBands(CDC* dc, RECT rect, COLORREF base, ColorDelta increment,
                                  int spacing) const {
     const ClipLimits clip = ClipOf(dc);
-    WalkBands(*this, dc, RowsOf(rect, clip), clip.empty, base, increment, spacing);
+    WalkBands(dc, RowsOf(rect, clip), clip.empty, base, increment, spacing);
 }
 
 // Columns x = left, left + spacing, ... while x < right, each from top to
@@ -159,7 +174,7 @@ void CPaintEffects::FillRowBands(CDC* dc, RECT rect, COLORREF base, ColorDelta i
 void CPaintEffects::FillColumnBands(CDC* dc, RECT rect, COLORREF base, ColorDelta increment,
                                     int spacing) const {
     const ClipLimits clip = ClipOf(dc);
-    WalkBands(*this, dc, ColumnsOf(rect, clip), clip.empty, base, increment, spacing);
+    WalkBands(dc, ColumnsOf(rect, clip), clip.empty, base, increment, spacing);
 }
 
 // 45-degree lines inside a clip path of the rectangle. The path is one pixel
@@ -245,9 +260,9 @@ void CPaintEffects::FillDiagonalBands(CDC* dc, RECT rect, COLORREF base, ColorDe
                 const int endX = WrapAdd(left, static_cast<int>(line));
                 const int wrappedStartY =
                     down ? WrapAdd(edge, static_cast<int>(line)) : WrapSub(edge, static_cast<int>(line));
-                DrawLine(dc, left, wrappedStartY, endX, edge, OffsetColor(OFFSET_ADD, base, acc));
+                DrawLine(dc, left, wrappedStartY, endX, edge, OffsetColourOf(OFFSET_ADD, base, acc));
             }
-            AccumulateUp(acc, base, increment);
+            AccumulateUpOf(acc, base, increment);
         }
     }
     dc->RestoreDC(saved);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "colour_channels.h"
+#include "colour_steps.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace {
@@ -56,7 +57,7 @@ void CPaintEffects::DesaturatePixels(CDC* dc, RECT rect, int percent) const {
 
 void CPaintEffects::LightenPixels(CDC* dc, RECT rect, int percent) const {
     FilterPixels(dc, rect, Visibility::kAskFirst,
-                 [this, percent](COLORREF colour) { return Lighten(colour, percent); });
+                 [percent](COLORREF colour) { return LightenOf(colour, percent); });
 }
 
 // Darkens red and green as Darken does and keeps blue.

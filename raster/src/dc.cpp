@@ -52,7 +52,7 @@ std::string FormatDcOp(const DcOp& op) {
 CDC::CDC(Surface* surface) : CDC(std::make_unique<RasterDevice>(surface)) {}
 
 CDC::CDC(std::unique_ptr<DcDevice> device)
-    : device_(std::move(device)), raster_(dynamic_cast<RasterDevice*>(device_.get())) {}
+    : device_(std::move(device)), raster_(dynamic_cast<RasterDevice*>(device_.get())), fast_(raster_) {}
 
 CDC::~CDC() = default;
 
@@ -61,6 +61,20 @@ void CDC::SetRecorder(std::vector<DcOp>* ops) {
         recorder_ = nullptr;
     else
         recorder_ = [ops](const DcOp& op) { ops->push_back(op); };
+    RecorderChanged();
+}
+
+void CDC::SetRecorder(std::function<void(const DcOp&)> sink) {
+    recorder_ = std::move(sink);
+    RecorderChanged();
+}
+
+// A recorded context applies every operation as it comes: what was held back
+// before the recording starts is written out first.
+void CDC::RecorderChanged() {
+    const bool recording = static_cast<bool>(recorder_);
+    if (raster_ != nullptr) raster_->SetDeferring(!recording);
+    fast_ = recording ? nullptr : raster_;
 }
 
 void CDC::Record(DcOp::Kind kind, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
@@ -68,7 +82,7 @@ void CDC::Record(DcOp::Kind kind, std::int32_t a, std::int32_t b, std::int32_t c
     if (recorder_) recorder_(DcOp{kind, {a, b, c, d}, colour});
 }
 
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
+void CDC::FillSolidRectRecorded(int x, int y, int cx, int cy, COLORREF colour) {
     Record(DcOp::Kind::FillSolidRect, x, y, cx, cy, colour);
     device_->FillSolidRect(x, y, cx, cy, colour);
 }
@@ -131,17 +145,17 @@ int CDC::SetBkMode(int mode) {
     return device_->SetBkMode(mode);
 }
 
-COLORREF CDC::GetPixel(int x, int y) {
+COLORREF CDC::GetPixelRecorded(int x, int y) {
     Record(DcOp::Kind::GetPixel, x, y);
     return device_->GetPixel(x, y);
 }
 
-COLORREF CDC::SetPixel(int x, int y, COLORREF colour) {
+COLORREF CDC::SetPixelRecorded(int x, int y, COLORREF colour) {
     Record(DcOp::Kind::SetPixel, x, y, 0, 0, colour);
     return device_->SetPixel(x, y, colour);
 }
 
-BOOL CDC::PtVisible(int x, int y) {
+BOOL CDC::PtVisibleRecorded(int x, int y) {
     Record(DcOp::Kind::PtVisible, x, y);
     return device_->PtVisible(x, y);
 }

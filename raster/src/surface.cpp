@@ -1,6 +1,11 @@
 #include "vemora/raster/surface.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 PixelBox IntersectBox(const PixelBox& box, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                       std::int64_t y1) {
@@ -13,15 +18,53 @@ PixelBox IntersectBox(const PixelBox& box, std::int64_t x0, std::int64_t y0, std
                     static_cast<int>(b)};
 }
 
+namespace {
+
+// Large surfaces ask for huge pages: column-wise drawing and the pixel
+// filters' column walks then stay within a few translation entries instead of
+// missing one per row. Only an advice; the kernel may decline it.
+void AdviseHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height, COLORREF fill)
-    : width_(std::clamp(width, 0, kMaxSide)),
-      height_(std::clamp(height, 0, kMaxSide)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-              fill & 0x00FFFFFFu) {}
+    : width_(std::clamp(width, 0, kMaxSide)), height_(std::clamp(height, 0, kMaxSide)) {
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    pixels_.reserve(count);  // allocated, not yet touched: the advice applies to the first touch
+    if (count * sizeof(COLORREF) >= (std::size_t{4} << 20))
+        AdviseHugePages(pixels_.data(), count * sizeof(COLORREF));
+    pixels_.assign(count, fill & 0x00FFFFFFu);
+}
+
+Surface::Surface(const Surface& other)
+    : width_(other.width_), height_(other.height_), pixels_(other.Pixels()) {}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) {
+        Settle();
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.Pixels();
+    }
+    return *this;
+}
 
 void Surface::FillBox(const PixelBox& box, COLORREF colour) {
+    Settle();
+    RawFill(box, colour);
+}
+
+void Surface::RawFill(const PixelBox& box, COLORREF colour) {
     if (box.Empty()) return;
     const COLORREF c = colour & 0x00FFFFFFu;
     const auto n = static_cast<std::size_t>(box.right - box.left);
-    for (int y = box.top; y < box.bottom; ++y) std::fill_n(Row(y) + box.left, n, c);
+    for (int y = box.top; y < box.bottom; ++y) std::fill_n(RawRow(y) + box.left, n, c);
 }
