@@ -46,7 +46,7 @@ wait_exit() {
 press() {
   xdotool windowfocus "$1" 2>/dev/null
   sleep 0.3
-  xdotool key --window "$1" "$2"
+  xdotool key "$2"
 }
 
 # Starts the program once for each way of closing it (Esc, Enter, the close
