@@ -10,9 +10,14 @@ install(TARGETS vemora_raster vemora_effects vemora_showcase
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+# The GDI device is built, and its header installed, only on Windows.
+set(platform_only_headers)
+if(NOT WIN32)
+  list(APPEND platform_only_headers PATTERN gdi_device.h EXCLUDE)
+endif()
 foreach(library raster effects showcase)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${library}/include/vemora
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development ${platform_only_headers})
 endforeach()
 install(FILES ${PROJECT_BINARY_DIR}/include/vemora/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vemora COMPONENT Development)
