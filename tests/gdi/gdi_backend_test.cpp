@@ -35,9 +35,9 @@ void PaintThroughGdi(Surface& canvas, const std::function<void(CDC&)>& paint) {
 }
 
 // Runs a golden case on both backends; empty when they agree.
-std::string Disagreement(const std::string& spec) {
-    const GoldenResult raster = RunGoldenCase(spec);
-    const GoldenResult gdi = RunGoldenCase(spec, PaintThroughGdi);
+std::string Disagreement(const std::string& recipe) {
+    const GoldenResult raster = RunGoldenCase(recipe);
+    const GoldenResult gdi = RunGoldenCase(recipe, PaintThroughGdi);
     return FirstDifference(raster, "raster", gdi, "GDI");
 }
 
@@ -64,9 +64,9 @@ TEST(GdiBackend, EveryGoldenPictureMatchesTheRaster) {
     const std::vector<GoldenEntry> entries = ParseGoldenTable(kGoldenTable);
     int pictures = 0;
     for (const GoldenEntry& e : entries) {
-        if (e.c.spec.rfind("values", 0) == 0) continue;
+        if (e.c.recipe.rfind("values", 0) == 0) continue;
         ++pictures;
-        EXPECT_EQ(Disagreement(e.c.spec), "") << e.c.name << ": " << e.c.spec;
+        EXPECT_EQ(Disagreement(e.c.recipe), "") << e.c.name << ": " << e.c.recipe;
     }
     EXPECT_GT(pictures, 150);
 }
@@ -82,7 +82,7 @@ TEST(GdiBackend, ShowcasePartialPaintsMatchTheRaster) {
         "showcase 831x536 update 2147483647,2147483647,-2147483648,-2147483648",
         "showcase 200x700 update -50,-50,150,650",
     };
-    for (const char* spec : cases) EXPECT_EQ(Disagreement(spec), "") << spec;
+    for (const char* recipe : cases) EXPECT_EQ(Disagreement(recipe), "") << recipe;
 }
 
 // A call of the routine; DrawLine's ends stay within +-2^27, beyond which
@@ -111,10 +111,10 @@ TEST(GdiBackend, SeededScriptsMatchTheRaster) {
         Calls calls(random);
         for (const char* routine : kRoutines) {
             for (int i = 0; i < 8; ++i) {
-                std::string spec = "call 64x64" + calls.Update() + " " + ExactCall(calls, routine);
+                std::string recipe = "call 64x64" + calls.Update() + " " + ExactCall(calls, routine);
                 for (int more = static_cast<int>(random.Between(0, 2)); more > 0; --more)
-                    spec += "; " + ExactCall(calls, kRoutines[random.Next() % std::size(kRoutines)]);
-                EXPECT_EQ(Disagreement(spec), "") << "seed " << seed << ": " << spec;
+                    recipe += "; " + ExactCall(calls, kRoutines[random.Next() % std::size(kRoutines)]);
+                EXPECT_EQ(Disagreement(recipe), "") << "seed " << seed << ": " << recipe;
             }
         }
     }

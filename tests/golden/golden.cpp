@@ -75,13 +75,13 @@ std::vector<std::string_view> Words(std::string_view text) {
     }
 }
 
-[[noreturn]] void Bad(std::string_view spec, const std::string& problem) {
-    throw GoldenError("case '" + std::string(spec) + "': " + problem);
+[[noreturn]] void Bad(std::string_view recipe, const std::string& problem) {
+    throw GoldenError("case '" + std::string(recipe) + "': " + problem);
 }
 
-int Integer(std::string_view spec, std::string_view word) {
+int Integer(std::string_view recipe, std::string_view word) {
     const ParsedInteger parsed = ParseInteger(word, IntegerKind::Signed32);
-    if (parsed.problem != IntegerProblem::None) Bad(spec, "'" + std::string(word) + "' is not an integer");
+    if (parsed.problem != IntegerProblem::None) Bad(recipe, "'" + std::string(word) + "' is not an integer");
     return static_cast<int>(parsed.value);
 }
 
@@ -89,21 +89,21 @@ struct Canvas {
     int width, height;
 };
 
-Canvas CanvasSize(std::string_view spec, std::string_view word) {
+Canvas CanvasSize(std::string_view recipe, std::string_view word) {
     const std::size_t x = word.find('x');
-    if (x == std::string_view::npos) Bad(spec, "'" + std::string(word) + "' is not WxH");
-    const Canvas c{Integer(spec, word.substr(0, x)), Integer(spec, word.substr(x + 1))};
+    if (x == std::string_view::npos) Bad(recipe, "'" + std::string(word) + "' is not WxH");
+    const Canvas c{Integer(recipe, word.substr(0, x)), Integer(recipe, word.substr(x + 1))};
     if (c.width < 1 || c.height < 1 || c.width > 4096 || c.height > 4096)
-        Bad(spec, "canvas sides are 1 to 4096");
+        Bad(recipe, "canvas sides are 1 to 4096");
     return c;
 }
 
-RECT UpdateRect(std::string_view spec, std::string_view word) {
+RECT UpdateRect(std::string_view recipe, std::string_view word) {
     int v[4];
     for (int i = 0; i < 4; ++i) {
         const std::size_t comma = i < 3 ? word.find(',') : word.size();
-        if (comma == std::string_view::npos) Bad(spec, "update is L,T,R,B");
-        v[i] = Integer(spec, word.substr(0, comma));
+        if (comma == std::string_view::npos) Bad(recipe, "update is L,T,R,B");
+        v[i] = Integer(recipe, word.substr(0, comma));
         word.remove_prefix(std::min(comma + 1, word.size()));
     }
     return RECT{v[0], v[1], v[2], v[3]};
@@ -379,44 +379,44 @@ std::vector<std::string> GoldenValueGroups() {
     return names;
 }
 
-GoldenResult RunGoldenCase(std::string_view spec, const GoldenBackend& backend) {
-    const std::vector<std::string_view> words = Words(spec);
-    if (words.empty()) Bad(spec, "empty");
+GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend) {
+    const std::vector<std::string_view> words = Words(recipe);
+    if (words.empty()) Bad(recipe, "empty");
     if (words[0] == "values") {
-        if (words.size() != 2) Bad(spec, "values takes one group");
+        if (words.size() != 2) Bad(recipe, "values takes one group");
         for (const ValueGroup& g : kGroups)
             if (words[1] == g.name) {
                 GoldenResult result;
                 g.run(result.lines);
                 return result;
             }
-        Bad(spec, "no value group " + std::string(words[1]));
+        Bad(recipe, "no value group " + std::string(words[1]));
     }
-    if (words[0] != "showcase" && words[0] != "call") Bad(spec, "not showcase, call or values");
-    if (words.size() < 2) Bad(spec, "no canvas size");
-    const Canvas canvas = CanvasSize(spec, words[1]);
+    if (words[0] != "showcase" && words[0] != "call") Bad(recipe, "not showcase, call or values");
+    if (words.size() < 2) Bad(recipe, "no canvas size");
+    const Canvas canvas = CanvasSize(recipe, words[1]);
     std::size_t next = 2;
     std::optional<RECT> update;
     if (words.size() >= 4 && words[2] == "update") {
-        update = UpdateRect(spec, words[3]);
+        update = UpdateRect(recipe, words[3]);
         next = 4;
     }
     if (words[0] == "showcase") {
-        if (words.size() != next) Bad(spec, "showcase takes WxH and an update rectangle at most");
+        if (words.size() != next) Bad(recipe, "showcase takes WxH and an update rectangle at most");
         return Picture(canvas, update, DialogBackground, [canvas](CDC* dc) {
             PaintShowcase(dc, RECT{0, 0, canvas.width, canvas.height});
         }, backend);
     }
-    if (words.size() == next) Bad(spec, "no call");
+    if (words.size() == next) Bad(recipe, "no call");
     // The calls are the rest of the specification: script lines, separated
     // by ';'.
-    std::string script(spec.substr(static_cast<std::size_t>(words[next].data() - spec.data())));
+    std::string script(recipe.substr(static_cast<std::size_t>(words[next].data() - recipe.data())));
     std::replace(script.begin(), script.end(), ';', '\n');
     std::vector<ScriptCall> calls;
     try {
         calls = ParseScript(script, "call", CallRoutines());
     } catch (const RenderError& e) {
-        Bad(spec, e.what());
+        Bad(recipe, e.what());
     }
     return Picture(canvas, update, GoldenPattern, [&calls](CDC* dc) {
         for (const ScriptCall& call : calls) call.Draw(dc);
@@ -459,7 +459,7 @@ std::string FormatGoldenEntry(const GoldenCase& c, const GoldenDigest& d) {
     std::string count = std::to_string(d.lineCount);
     count.insert(0, count.size() < 7 ? 7 - count.size() : 0, ' ');
     return name + " " + (d.hasPixels ? Hex16(d.pixels) : std::string(15, ' ') + "-") +
-           " " + count + " " + Hex16(d.lines) + "  " + c.spec;
+           " " + count + " " + Hex16(d.lines) + "  " + c.recipe;
 }
 
 std::vector<GoldenEntry> ParseGoldenTable(std::string_view text) {
@@ -499,8 +499,8 @@ std::vector<GoldenEntry> ParseGoldenTable(std::string_view text) {
         if (count.problem != IntegerProblem::None || count.value < 0) bad("'" + std::string(words[2]) + "' is not a count");
         e.digest.lineCount = static_cast<std::size_t>(count.value);
         e.digest.lines = hex(words[3]);
-        e.c.spec = std::string(line.substr(static_cast<std::size_t>(words[4].data() - line.data())));
-        while (!e.c.spec.empty() && (e.c.spec.back() == ' ' || e.c.spec.back() == '\t')) e.c.spec.pop_back();
+        e.c.recipe = std::string(line.substr(static_cast<std::size_t>(words[4].data() - line.data())));
+        while (!e.c.recipe.empty() && (e.c.recipe.back() == ' ' || e.c.recipe.back() == '\t')) e.c.recipe.pop_back();
         for (const GoldenEntry& other : entries)
             if (other.c.name == e.c.name) bad("name '" + e.c.name + "' is also on line " + std::to_string(other.line));
         entries.push_back(std::move(e));

@@ -44,7 +44,7 @@ struct GoldenResult {
 
 struct GoldenCase {
     std::string name;  // letters, digits, '.', '_' and '-'
-    std::string spec;
+    std::string recipe;
 };
 
 class CDC;
@@ -56,7 +56,7 @@ class Surface;
 using GoldenBackend = std::function<void(Surface& canvas, const std::function<void(CDC&)>& paint)>;
 
 // Runs one case. Throws GoldenError for a specification it cannot run.
-GoldenResult RunGoldenCase(std::string_view spec, const GoldenBackend& backend = {});
+GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend = {});
 
 // The value groups, in table order.
 std::vector<std::string> GoldenValueGroups();

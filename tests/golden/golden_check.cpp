@@ -100,12 +100,12 @@ int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
     }
     int differing = 0;
     for (const GoldenEntry& e : entries) {
-        const GoldenResult result = RunGoldenCase(e.c.spec);
+        const GoldenResult result = RunGoldenCase(e.c.recipe);
         const GoldenDigest digest = DigestOf(result);
         if (digest == e.digest) continue;
         ++differing;
         std::printf("%s: case %s (%s) differs from the table: %s here, %s in the table\n", who.c_str(),
-                    e.c.name.c_str(), e.c.spec.c_str(), DescribeDigest(digest).c_str(),
+                    e.c.name.c_str(), e.c.recipe.c_str(), DescribeDigest(digest).c_str(),
                     DescribeDigest(e.digest).c_str());
         if (!o.save.empty()) SaveGoldenResult(o.save, e.c.name, result);
     }
@@ -142,11 +142,11 @@ int Explain(const Options& o, const std::vector<GoldenEntry>& entries) {
         }
         const std::optional<GoldenResult> saved = LoadGoldenResult(o.explain, name);
         if (!saved) throw GoldenError("cannot read the result of " + name + " in " + o.explain);
-        const GoldenResult here = RunGoldenCase(entry->c.spec);
+        const GoldenResult here = RunGoldenCase(entry->c.recipe);
         const bool asTable = DigestOf(here) == entry->digest;
         const std::string label = o.config + (asTable ? " (as the table)" : " (which differs from the table too)");
         const std::string difference = FirstDifference(*saved, o.as, here, label);
-        std::printf("golden [%s]: case %s (%s): %s\n", o.as.c_str(), name.c_str(), entry->c.spec.c_str(),
+        std::printf("golden [%s]: case %s (%s): %s\n", o.as.c_str(), name.c_str(), entry->c.recipe.c_str(),
                     difference.empty() ? ("the same as in " + label).c_str() : difference.c_str());
         ++explained;
     }

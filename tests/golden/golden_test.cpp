@@ -69,14 +69,14 @@ TEST(GoldenTable, EntriesReadBackAsWritten) {
     std::string table = "# comment\n\n   \n";
     std::vector<GoldenDigest> digests;
     for (const GoldenCase& c : cases) {
-        digests.push_back(DigestOf(RunGoldenCase(c.spec)));
+        digests.push_back(DigestOf(RunGoldenCase(c.recipe)));
         table += FormatGoldenEntry(c, digests.back()) + "\r\n";
     }
     const std::vector<GoldenEntry> entries = ParseGoldenTable(table);
     ASSERT_EQ(entries.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(entries[i].c.name, cases[i].name);
-        EXPECT_EQ(entries[i].c.spec, cases[i].spec);
+        EXPECT_EQ(entries[i].c.recipe, cases[i].recipe);
         EXPECT_EQ(entries[i].digest, digests[i]);
         EXPECT_EQ(entries[i].line, static_cast<int>(i) + 4);
     }
@@ -110,10 +110,10 @@ TEST(GoldenTable, BadLinesAreNamed) {
 }
 
 TEST(GoldenCases, BadSpecificationsAreRefused) {
-    for (const char* spec : {"", "picture 1x1", "showcase 0x5", "showcase 64", "showcase 8x8 update 1,2,3",
+    for (const char* recipe : {"", "picture 1x1", "showcase 0x5", "showcase 64", "showcase 8x8 update 1,2,3",
                              "showcase 8x8 extra", "call 8x8", "call 8x8 NoSuchRoutine 1", "call 8x8 DrawLine 1 2",
                              "values", "values Nothing"})
-        EXPECT_THROW(RunGoldenCase(spec), GoldenError) << spec;
+        EXPECT_THROW(RunGoldenCase(recipe), GoldenError) << recipe;
 }
 
 TEST(GoldenCases, ACallDrawsOnThePatternWithinItsUpdate) {

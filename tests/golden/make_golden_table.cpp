@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     try {
         for (const GoldenCase& c : Cases()) {
             const auto start = std::chrono::steady_clock::now();
-            const GoldenResult result = RunGoldenCase(c.spec);
+            const GoldenResult result = RunGoldenCase(c.recipe);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (seconds > 0.25) std::fprintf(stderr, "vemora_golden_table: %s took %.2f s\n", c.name.c_str(), seconds);
             std::fprintf(out, "%s\n", FormatGoldenEntry(c, DigestOf(result)).c_str());
