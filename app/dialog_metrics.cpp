@@ -2,4 +2,8 @@
 
 #include "resources.h"
 
+namespace vemora {
+
 SIZE DialogClientSize(int dpi) { return DialogClientSizeOf(kShowcaseDialogTemplate, dpi); }
+
+}  // namespace vemora

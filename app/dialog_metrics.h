@@ -4,6 +4,10 @@
 
 #include "vemora/framework/window_types.h"
 
+namespace vemora {
+
 // The dialog template's 475 by 330 dialog units of its font at dpi dots per
 // inch; 831 by 536 at 96 with the usual font match.
 SIZE DialogClientSize(int dpi = 96);
+
+}  // namespace vemora

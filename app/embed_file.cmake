@@ -9,7 +9,9 @@ string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
   "// Generated from ${INPUT}; do not edit.\n"
   "#include <cstddef>\n#include <cstdint>\n\n"
+  "namespace vemora {\n\n"
   "extern const std::uint8_t ${SYMBOL}[${size}] = {\n    ${bytes}\n};\n"
-  "extern const std::size_t ${SYMBOL}_SIZE = ${size};\n")
+  "extern const std::size_t ${SYMBOL}_SIZE = ${size};\n\n"
+  "}  // namespace vemora\n")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

@@ -17,6 +17,8 @@
 
 #include "vemora/framework/icon.h"
 
+using namespace vemora;
+
 namespace {
 
 int Fail(const std::string& message) {

@@ -6,13 +6,13 @@
 #ifdef _WIN32
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
-    return AfxWinMain(instance, previous, commandLine, showCommand);
+    return vemora::AfxWinMain(instance, previous, commandLine, showCommand);
 }
 
 #else
 
 #include "resources.h"
 
-int main(int argc, char** argv) { return AfxWinMain(VemoraResources(), argc, argv); }
+int main(int argc, char** argv) { return vemora::AfxWinMain(vemora::VemoraResources(), argc, argv); }
 
 #endif

@@ -5,6 +5,8 @@
 
 #include "vemora/version.h"
 
+namespace vemora {
+
 extern const std::uint8_t kVemoraIcoFile[];
 extern const std::size_t kVemoraIcoFile_SIZE;
 extern const std::uint8_t kVemoraManifestFile[];
@@ -61,3 +63,5 @@ HINSTANCE VemoraResources() {
     static const ResourceModule module{kDialogs, iconGroups, {&kVersionInfo, 1}, manifests};
     return &module;
 }
+
+}  // namespace vemora

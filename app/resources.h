@@ -7,6 +7,8 @@
 #include "resource.h"
 #include "vemora/framework/resources.h"
 
+namespace vemora {
+
 // The main dialog: caption, close box and a fixed modal frame, no controls,
 // 475 by 330 units of an 8-point font.
 inline constexpr DialogTemplate kShowcaseDialogTemplate{
@@ -39,3 +41,5 @@ const VersionInfo& VemoraVersionInfo();
 
 // The program's resource module; main hands it to the entry routine.
 HINSTANCE VemoraResources();
+
+}  // namespace vemora

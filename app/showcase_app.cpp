@@ -2,6 +2,8 @@
 
 #include "showcase_dlg.h"
 
+namespace vemora {
+
 BEGIN_MESSAGE_MAP(CShowcaseApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
@@ -23,3 +25,5 @@ BOOL CShowcaseApp::InitInstance() {
     dlg.DoModal();  // whichever command closed it, the program ends
     return FALSE;
 }
+
+}  // namespace vemora

@@ -3,6 +3,8 @@
 
 #include "vemora/framework/winapp.h"
 
+namespace vemora {
+
 class CShowcaseApp : public CWinApp {
 public:
     CShowcaseApp();
@@ -16,3 +18,5 @@ public:
 };
 
 extern CShowcaseApp theApp;
+
+}  // namespace vemora

@@ -3,6 +3,8 @@
 #include "vemora/showcase/showcase.h"
 #include "vemora/framework/winapp.h"
 
+namespace vemora {
+
 // The renderer erases with kDialogBackground where the dialog is erased by
 // the framework; the two pictures agree only while these match.
 static_assert(kDialogBackground == kDialogFaceColour);
@@ -35,3 +37,5 @@ void CShowcaseDlg::OnPaint() {
 }
 
 HCURSOR CShowcaseDlg::OnQueryDragIcon() { return m_hIcon; }
+
+}  // namespace vemora

@@ -6,6 +6,8 @@
 #include "vemora/framework/dialog.h"
 #include "vemora/framework/icon.h"
 
+namespace vemora {
+
 class CShowcaseDlg : public CDialog {
 public:
     explicit CShowcaseDlg(CWnd* pParent = nullptr);
@@ -24,3 +26,5 @@ protected:
     // Shared and owned by the system once loaded: never destroyed here.
     HICON m_hIcon;
 };
+
+}  // namespace vemora

@@ -4,6 +4,8 @@
 
 #include "vemora/framework/dialog_units.h"
 
+using namespace vemora;
+
 namespace {
 
 void BM_MeasureDialogBaseUnits(benchmark::State& state) {

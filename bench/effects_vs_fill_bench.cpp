@@ -12,6 +12,8 @@
 #include "vemora/effects/paint_effects.h"
 #include "vemora/showcase/showcase.h"
 
+using namespace vemora;
+
 namespace {
 
 

@@ -5,6 +5,8 @@
 
 #include "vemora/effects/paint_effects.h"
 
+using namespace vemora;
+
 namespace {
 
 constexpr int kSide = 1024;

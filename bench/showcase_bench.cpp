@@ -7,6 +7,8 @@
 #include "vemora/showcase/showcase.h"
 #include "vemora/effects/paint_effects.h"
 
+using namespace vemora;
+
 namespace {
 
 void BM_Showcase(benchmark::State& state) {

@@ -36,6 +36,8 @@
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
+using namespace vemora;
+
 extern char** environ;
 
 namespace {

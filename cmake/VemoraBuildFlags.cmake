@@ -54,3 +54,33 @@ function(vemora_target_defaults target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:vemora_warnings>)
 endfunction()
+
+# The drawing libraries: static or shared as BUILD_SHARED_LIBS says. Shared,
+# each exports only what its headers mark VEMORA_<NAME>_API (hidden
+# visibility by default), carries the SONAME lib<name>.so.<major>, and on ELF
+# platforms a version script keeps everything outside namespace vemora local,
+# the standard library's template instantiations included. On Windows they
+# are DLLs with import libraries, under the same names.
+set(VEMORA_SOVERSION ${PROJECT_VERSION_MAJOR})
+function(vemora_library target name)
+  string(TOUPPER ${name} upper)
+  set_target_properties(${target} PROPERTIES
+    EXPORT_NAME ${name}
+    OUTPUT_NAME vemora-${name}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${VEMORA_SOVERSION}
+    DEFINE_SYMBOL VEMORA_BUILDING_${upper})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "SHARED_LIBRARY" AND NOT WIN32 AND NOT APPLE)
+    target_link_options(${target} PRIVATE
+      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vemora.map" "LINKER:--no-undefined")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vemora.map)
+  endif()
+  if(kind STREQUAL "SHARED_LIBRARY" AND MINGW)
+    # Like the programs, the DLLs need no runtime DLL beyond what Windows ships.
+    target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+  endif()
+  vemora_target_defaults(${target})
+endfunction()

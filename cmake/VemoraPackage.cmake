@@ -19,7 +19,7 @@ foreach(library raster effects showcase)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${library}/include/vemora
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development ${platform_only_headers})
 endforeach()
-install(FILES ${PROJECT_BINARY_DIR}/include/vemora/version.h
+install(FILES ${PROJECT_BINARY_DIR}/include/vemora/version.h ${PROJECT_BINARY_DIR}/include/vemora/export.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vemora COMPONENT Development)
 
 install(EXPORT VemoraTargets NAMESPACE Vemora:: DESTINATION ${VEMORA_CMAKE_DIR}

@@ -7,14 +7,14 @@
 #include <vemora/vemora.h>
 
 int main() {
-    const ShowcaseSize size = ShowcaseClientSize();
-    Surface surface(size.width, size.height, kDialogBackground);
-    CDC dc(&surface);
-    PaintShowcase(&dc, RECT{0, 0, size.width, size.height});
+    const vemora::ShowcaseSize size = vemora::ShowcaseClientSize();
+    vemora::Surface surface(size.width, size.height, vemora::kDialogBackground);
+    vemora::CDC dc(&surface);
+    vemora::PaintShowcase(&dc, vemora::RECT{0, 0, size.width, size.height});
 
     std::uint32_t a = 1, b = 0;
-    for (const COLORREF pixel : surface.Pixels()) {
-        for (const BYTE channel : {GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) {
+    for (const vemora::COLORREF pixel : surface.Pixels()) {
+        for (const unsigned channel : {pixel & 0xFFu, (pixel >> 8) & 0xFFu, (pixel >> 16) & 0xFFu}) {
             a = (a + channel) % 65521;
             b = (b + a) % 65521;
         }

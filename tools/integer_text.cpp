@@ -3,6 +3,8 @@
 #include <charconv>
 #include <climits>
 
+namespace vemora {
+
 namespace {
 
 bool StartsWithHexPrefix(std::string_view text) {
@@ -38,3 +40,5 @@ ParsedInteger ParseInteger(std::string_view text, IntegerKind kind) {
 std::string_view DescribeKind(IntegerKind kind) {
     return kind == IntegerKind::Colour ? "an unsigned 32-bit colour" : "a signed 32-bit integer";
 }
+
+}  // namespace vemora

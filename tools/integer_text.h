@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vemora {
+
 enum class IntegerKind {
     Signed32,  // coordinates, extents, widths, codes, percentages
     Colour,    // a COLORREF: any unsigned 32-bit value
@@ -30,3 +32,5 @@ ParsedInteger ParseInteger(std::string_view text, IntegerKind kind);
 // What a value of the kind must be, for messages: "a signed 32-bit integer"
 // or "an unsigned 32-bit colour".
 std::string_view DescribeKind(IntegerKind kind);
+
+}  // namespace vemora

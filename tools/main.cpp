@@ -10,6 +10,8 @@
 #include "render_error.h"
 #include "script_routines.h"
 
+using namespace vemora;
+
 namespace {
 
 int Report(const char* message, int status) {

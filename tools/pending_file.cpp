@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef _WIN32
-#include "vemora/raster/wintypes.h"  // <windows.h>
+#include <windows.h>
 #endif
 
 #include <cerrno>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "render_error.h"
+
+namespace vemora {
 
 namespace {
 
@@ -103,3 +105,5 @@ void PendingFile::Fail(const std::string& reason) const {
 }
 
 void PendingFile::Fail() const { Fail(std::strerror(errno)); }
+
+}  // namespace vemora

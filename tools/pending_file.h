@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace vemora {
+
 class PendingFile {
 public:
     // Creates the temporary file. Throws RenderError naming the target if it
@@ -36,3 +38,5 @@ private:
     FILE* stream_ = nullptr;
     bool published_ = false;
 };
+
+}  // namespace vemora

@@ -6,6 +6,8 @@
 #include <csetjmp>
 #include <cstring>
 
+namespace vemora {
+
 namespace {
 
 // libpng reports errors by calling back and never returning; the callback
@@ -76,3 +78,5 @@ bool WritePng(FILE* file, const Surface& surface, std::string* problem) {
                                                             : failure.message;
     return false;
 }
+
+}  // namespace vemora

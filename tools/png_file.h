@@ -10,6 +10,10 @@
 #include "vemora/raster/surface.h"
 #include "vemora/raster/wintypes.h"
 
+namespace vemora {
+
 // Writes the surface to an open file. Returns false and the reason in
 // *problem if the encoder or the file fails; the file is then incomplete.
 bool WritePng(FILE* file, const Surface& surface, std::string* problem);
+
+}  // namespace vemora

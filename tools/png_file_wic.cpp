@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+namespace vemora {
+
 namespace {
 
 // Releases a COM interface when it goes.
@@ -111,3 +113,5 @@ bool WritePng(FILE* file, const Surface& surface, std::string* problem) {
     }
     return true;
 }
+
+}  // namespace vemora

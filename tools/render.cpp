@@ -15,6 +15,8 @@
 #include "render_error.h"
 #include "png_file.h"
 
+namespace vemora {
+
 RenderDefaults DefaultRenderSettings() {
     // The dialog's client area as it opens on a screen of the standard 96 dots
     // per inch: there is no screen to ask.
@@ -84,3 +86,5 @@ void Render(const RenderRequest& request, std::span<const Routine> routines) {
     png.Publish();
     if (traceFile) traceFile->Publish();
 }
+
+}  // namespace vemora

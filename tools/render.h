@@ -12,6 +12,8 @@
 #include "render_options.h"
 #include "script.h"
 
+namespace vemora {
+
 // The defaults: the showcase at the dialog's client size (at 96 dots per
 // inch) on the dialog background.
 RenderDefaults DefaultRenderSettings();
@@ -27,3 +29,5 @@ void PaintRequest(const RenderRequest& request, const std::vector<ScriptCall>& c
 // bad input or an output it cannot write; neither file is then created or
 // changed.
 void Render(const RenderRequest& request, std::span<const Routine> routines);
+
+}  // namespace vemora

@@ -1,5 +1,7 @@
 #include "render_error.h"
 
+namespace vemora {
+
 std::string Printable(std::string_view text, std::size_t shown) {
     std::string out;
     for (char c : text.substr(0, shown)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
@@ -15,3 +17,5 @@ std::string Quote(std::string_view text, std::size_t shown) {
     quoted += '\'';
     return quoted;
 }
+
+}  // namespace vemora

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace vemora {
+
 class RenderError : public std::runtime_error {
 public:
     explicit RenderError(const std::string& message) : std::runtime_error(message) {}
@@ -19,3 +21,5 @@ public:
 std::string Printable(std::string_view text, std::size_t shown = std::string_view::npos);
 // The same in single quotes.
 std::string Quote(std::string_view text, std::size_t shown = std::string_view::npos);
+
+}  // namespace vemora

@@ -10,6 +10,8 @@
 #include "render_error.h"
 #include "vemora/version.h"
 
+namespace vemora {
+
 namespace {
 
 constexpr const char* kProgram = "vemora-render";
@@ -266,3 +268,5 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
         throw RenderError("--trace and --output name the same file " + Quote(request.outputPath));
     return request;
 }
+
+}  // namespace vemora

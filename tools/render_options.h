@@ -9,6 +9,8 @@
 #include "vemora/raster/wintypes.h"
 #include "script.h"
 
+namespace vemora {
+
 enum class RenderSource { Showcase, Script };
 
 // What paints: the software raster, or on Windows the platform's GDI on a
@@ -59,3 +61,5 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
 CanvasSize ParseCanvasSize(const std::string& text);
 COLORREF ParseBackground(const std::string& text);
 RECT ParseUpdateRect(const std::string& text);
+
+}  // namespace vemora

@@ -8,6 +8,8 @@
 
 #include "render_error.h"
 
+namespace vemora {
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\v\f";
@@ -122,3 +124,5 @@ std::string ReadScriptText(const std::string& path) {
     if (std::ferror(file)) fail();
     return text;
 }
+
+}  // namespace vemora

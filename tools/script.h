@@ -15,6 +15,8 @@
 #include "vemora/raster/wintypes.h"
 #include "integer_text.h"
 
+namespace vemora {
+
 struct RoutineParam {
     std::string_view name;
     IntegerKind kind;
@@ -70,3 +72,5 @@ std::string ReadScriptText(const std::string& path);
 
 // The name line messages start with: the path, or "<stdin>" for "-".
 std::string ScriptSourceName(const std::string& path);
+
+}  // namespace vemora

@@ -2,6 +2,8 @@
 
 #include "vemora/effects/paint_effects.h"
 
+namespace vemora {
+
 namespace {
 
 constexpr RoutineParam I(std::string_view name) { return {name, IntegerKind::Signed32}; }
@@ -78,3 +80,5 @@ std::span<const Routine> ScriptRoutines() {
     static const std::vector<Routine> routines = MakeRoutines();
     return routines;
 }
+
+}  // namespace vemora

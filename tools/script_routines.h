@@ -7,4 +7,8 @@
 
 #include "script.h"
 
+namespace vemora {
+
 std::span<const Routine> ScriptRoutines();
+
+}  // namespace vemora

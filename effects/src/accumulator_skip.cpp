@@ -13,6 +13,8 @@
 #include "accumulator_guards.h"
 #include "colour_channels.h"
 
+namespace vemora {
+
 namespace {
 
 bool SameBinade(double a, double b) {
@@ -87,3 +89,5 @@ void SkipAccumulateDown(ColorDelta& acc, COLORREF base, ColorDelta step, std::ui
     acc.blue = SkipChannel(acc.blue, step.blue, count,
                            [&](double a) { return DownGuard(b, a, step.blue); });
 }
+
+}  // namespace vemora

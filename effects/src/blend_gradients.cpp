@@ -7,6 +7,8 @@
 #include "accumulator_skip.h"
 #include "vemora/effects/paint_effects.h"
 
+namespace vemora {
+
 // The left and right edges each run down from their top colour, one
 // increment per row; every row is then a horizontal gradient between its two
 // edge colours. The edge accumulators advance for every row, drawn or not.
@@ -74,3 +76,5 @@ void CPaintEffects::FillInterlacedGradient(CDC* dc, RECT rect, COLORREF firstSta
         FillColumnBands(dc, oddColumns, secondStart, secondStep, 2);
     }
 }
+
+}  // namespace vemora

@@ -5,6 +5,8 @@
 #include "colour_steps.h"
 #include "vemora/effects/paint_effects.h"
 
+namespace vemora {
+
 COLORREF CPaintEffects::Lighten(COLORREF colour, int percent) const {
     return LightenOf(colour, percent);
 }
@@ -42,3 +44,5 @@ ColorDelta CPaintEffects::GradientStep(COLORREF from, COLORREF to, int steps) co
 COLORREF CPaintEffects::OffsetColor(int mode, COLORREF colour, ColorDelta offset) const {
     return OffsetColourOf(mode, colour, offset);
 }
+
+}  // namespace vemora

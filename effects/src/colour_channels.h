@@ -6,6 +6,8 @@
 
 #include "vemora/raster/wintypes.h"
 
+namespace vemora {
+
 inline int RedOf(COLORREF c) { return static_cast<int>(c & 0xFFu); }
 inline int GreenOf(COLORREF c) { return static_cast<int>((c >> 8) & 0xFFu); }
 inline int BlueOf(COLORREF c) { return static_cast<int>((c >> 16) & 0xFFu); }
@@ -23,3 +25,5 @@ inline std::uint32_t ChannelByte(double v) {
 inline COLORREF PackChannels(double red, double green, double blue) {
     return (ChannelByte(blue) << 16) | (ChannelByte(green) << 8) | ChannelByte(red);
 }
+
+}  // namespace vemora

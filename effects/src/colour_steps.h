@@ -9,6 +9,8 @@
 #include "vemora/effects/color_delta.h"
 #include "vemora/effects/effect_codes.h"
 
+namespace vemora {
+
 inline COLORREF LightenOf(COLORREF colour, int percent) {
     const double p = percent;
     auto lighten = [p](int c) { return ((255.0 - c) * p) * 0.01 + c; };
@@ -44,3 +46,5 @@ inline void AccumulateDownOf(ColorDelta& acc, COLORREF base, const ColorDelta& s
     if (DownGuard(g, acc.green, step.green)) acc.green = acc.green + step.green;
     if (DownGuard(b, acc.blue, step.blue)) acc.blue = acc.blue + step.blue;
 }
+
+}  // namespace vemora

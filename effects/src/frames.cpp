@@ -19,6 +19,8 @@
 #include "accumulator_skip.h"
 #include "vemora/effects/paint_effects.h"
 
+namespace vemora {
+
 namespace {
 
 using RingRange = std::pair<std::int64_t, std::int64_t>;  // half-open [first, end)
@@ -263,3 +265,5 @@ void CPaintEffects::DrawFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF top
         default: return;
     }
 }
+
+}  // namespace vemora

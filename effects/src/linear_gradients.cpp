@@ -15,6 +15,8 @@
 #include "colour_steps.h"
 #include "vemora/effects/paint_effects.h"
 
+namespace vemora {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -81,7 +83,7 @@ void CPaintEffects::DrawLine(CDC* dc, int x1, int y1, int x2, int y2, COLORREF c
         return;
     }
     CPen pen;
-    pen.Attach(::CreatePen(PS_SOLID, 1, colour));
+    pen.Attach(vemora::CreatePen(PS_SOLID, 1, colour));
     CPen* previous = dc->SelectObject(&pen);
     dc->MoveTo(x1, y1);
     dc->LineTo(x2, y2);
@@ -280,3 +282,5 @@ void CPaintEffects::FillGradient(CDC* dc, RECT rect, COLORREF from, COLORREF to,
         default: break;
     }
 }
+
+}  // namespace vemora

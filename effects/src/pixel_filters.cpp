@@ -6,6 +6,8 @@
 #include "colour_steps.h"
 #include "vemora/effects/paint_effects.h"
 
+namespace vemora {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -70,3 +72,5 @@ void CPaintEffects::DimRedGreenPixels(CDC* dc, RECT rect, int percent) const {
         return PackChannels(red, green, BlueOf(colour));
     });
 }
+
+}  // namespace vemora

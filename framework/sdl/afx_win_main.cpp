@@ -4,6 +4,8 @@
 #include "sdl_window_system.h"
 #include "vemora/framework/winapp.h"
 
+namespace vemora {
+
 int AfxWinMain(HINSTANCE instance, int argc, char** argv) {
     const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     std::string error;
@@ -14,3 +16,5 @@ int AfxWinMain(HINSTANCE instance, int argc, char** argv) {
     }
     return AfxRunApplication(instance, program, windows.get());
 }
+
+}  // namespace vemora

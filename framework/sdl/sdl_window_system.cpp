@@ -11,6 +11,8 @@
 #include "window_surface_copy.h"
 #include "x11_window_hints.h"
 
+namespace vemora {
+
 namespace {
 
 constexpr int kDefaultDpi = 96;
@@ -221,3 +223,5 @@ std::unique_ptr<NativeWindow> SdlWindowSystem::CreateTopLevelWindow(const Native
     if (params.dialog && !params.resizable) AskForDialogDecorations(window);
     return std::make_unique<SdlNativeWindow>(window);
 }
+
+}  // namespace vemora

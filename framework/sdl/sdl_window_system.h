@@ -7,6 +7,8 @@
 
 #include "vemora/framework/window_system.h"
 
+namespace vemora {
+
 class SdlWindowSystem : public WindowSystem {
 public:
     // Opens the display. Null, with *error saying why in one line, when no
@@ -21,3 +23,5 @@ private:
     explicit SdlWindowSystem(int dpi) : dpi_(dpi) {}
     int dpi_;
 };
+
+}  // namespace vemora

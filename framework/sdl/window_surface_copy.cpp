@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vemora {
+
 bool CopyToXrgb(const Surface& client, SDL_Surface* screen, SDL_Rect* rect) {
     if ((screen->format->format != SDL_PIXELFORMAT_XRGB8888 &&
          screen->format->format != SDL_PIXELFORMAT_ARGB8888) ||
@@ -35,3 +37,5 @@ bool CopyToXrgb(const Surface& client, SDL_Surface* screen, SDL_Rect* rect) {
     }
     return true;
 }
+
+}  // namespace vemora

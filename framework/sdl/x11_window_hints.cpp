@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace vemora {
+
 int X11LogicalDpi(int fallback) {
     // The connection only reads the resource database: no keyboard
     // extension set-up, two round trips fewer.
@@ -68,3 +70,5 @@ void AskForDialogDecorations(SDL_Window* window) {
                     reinterpret_cast<unsigned char*>(hints), 5);
     XFlush(display);
 }
+
+}  // namespace vemora

@@ -5,6 +5,9 @@
 
 struct SDL_Window;
 
+namespace vemora {
+
+
 // The logical resolution the X display states in its Xft.dpi resource, or
 // fallback when it states none or cannot be reached.
 int X11LogicalDpi(int fallback);
@@ -20,3 +23,5 @@ void X11IgnoreLateWakeups();
 // menu and close box, no minimise or maximise box, no sizing border. Does
 // nothing when the window is not an X11 window.
 void AskForDialogDecorations(SDL_Window* window);
+
+}  // namespace vemora

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace vemora {
+
 int MulDiv(int number, int numerator, int denominator) {
     if (denominator == 0) return -1;
     const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
@@ -206,3 +208,5 @@ DialogBaseUnits MeasureDialogBaseUnits(const DialogFont& font, int dpi) {
     }
     return fallback;
 }
+
+}  // namespace vemora

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+namespace vemora {
+
 namespace {
 
 constexpr std::uint32_t kBitmapHeaderSize = 40;
@@ -188,3 +190,5 @@ HICON LoadIcon(HINSTANCE instance, LPCTSTR name) {
     auto icon = std::make_unique<IconImage>(std::move((*images)[static_cast<std::size_t>(pick)]));
     return loaded.emplace(key, std::move(icon)).first->second.get();
 }
+
+}  // namespace vemora

@@ -1,5 +1,7 @@
 #include "vemora/framework/message_map.h"
 
+namespace vemora {
+
 const MessageMap* CCmdTarget::GetThisMessageMap() {
     static constexpr MessageMapEntry kEntries[] = {{0, 0, nullptr}};
     static constexpr MessageMap kMap{nullptr, kEntries};
@@ -28,3 +30,5 @@ bool CCmdTarget::DispatchThroughMap(UINT message, WPARAM wParam, LPARAM lParam, 
     *result = entry->handler(this, wParam, lParam);
     return true;
 }
+
+}  // namespace vemora

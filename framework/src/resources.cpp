@@ -1,5 +1,7 @@
 #include "vemora/framework/resources.h"
 
+namespace vemora {
+
 const DialogTemplate* ResourceModule::FindDialog(UINT id) const {
     for (const DialogTemplate& dialog : dialogs)
         if (dialog.id == id) return &dialog;
@@ -25,3 +27,5 @@ SIZE DialogClientSizeOf(const DialogTemplate& dialog, int dpi) {
                                      : FallbackDialogBaseUnits(dpi);
     return DialogUnitsToPixels(SIZE{dialog.cx, dialog.cy}, base);
 }
+
+}  // namespace vemora

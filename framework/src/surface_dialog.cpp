@@ -5,6 +5,8 @@
 
 #include "vemora/framework/winapp.h"
 
+namespace vemora {
+
 BOOL CDialog::EndDialog(int result) {
     m_nModalResult = result;
     m_endRequested = true;
@@ -86,3 +88,5 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default: return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
+
+}  // namespace vemora

@@ -7,6 +7,8 @@
 #include "main_window.h"
 #include "vemora/framework/winapp.h"
 
+namespace vemora {
+
 namespace {
 
 bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -176,3 +178,5 @@ CPaintDC::CPaintDC(CWnd* wnd) : CDC(wnd->GetClientSurface()), m_pWnd(wnd) {
 }
 
 CPaintDC::~CPaintDC() { m_pWnd->EndPaint(&m_ps); }
+
+}  // namespace vemora

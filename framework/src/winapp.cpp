@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace vemora {
+
 namespace {
 
 CWinApp* g_app = nullptr;
@@ -40,3 +42,5 @@ std::string ProgramName(const char* programPath) {
     if (programPath == nullptr) return "";
     return std::filesystem::path(programPath).filename().string();
 }
+
+}  // namespace vemora

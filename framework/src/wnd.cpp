@@ -3,6 +3,8 @@
 #include "main_window.h"
 #include "vemora/framework/winapp.h"
 
+namespace vemora {
+
 void ForgetMainWindow(CWnd* wnd) {
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == wnd)
         app->m_pMainWnd = nullptr;
@@ -24,3 +26,5 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     CWinApp* app = AfxGetApp();
     return app != nullptr && app->DispatchThroughMap(WM_COMMAND, wParam, lParam, &ignored);
 }
+
+}  // namespace vemora

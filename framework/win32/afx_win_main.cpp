@@ -2,6 +2,8 @@
 
 #include "vemora/framework/winapp.h"
 
+namespace vemora {
+
 namespace {
 
 // The executable's path in UTF-8, for the application's default name.
@@ -33,3 +35,5 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     const std::string program = ModulePath();
     return AfxRunApplication(instance, program.c_str());
 }
+
+}  // namespace vemora

@@ -8,6 +8,8 @@
 
 #include "vemora/framework/winapp.h"
 
+namespace vemora {
+
 INT_PTR CALLBACK AfxDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CDialog* dialog = nullptr;
     if (message == WM_INITDIALOG) {
@@ -76,3 +78,5 @@ LRESULT CDialog::DefWindowProc(UINT, WPARAM, LPARAM) {
     m_passToDefault = true;
     return 0;
 }
+
+}  // namespace vemora

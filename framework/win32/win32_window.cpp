@@ -8,6 +8,8 @@
 #include "main_window.h"
 #include "vemora/raster/gdi_device.h"
 
+namespace vemora {
+
 // The platform keeps the window; an object destroyed first only lets go of it.
 CWnd::~CWnd() {
     if (m_hWnd != nullptr) {
@@ -31,25 +33,36 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CWnd::GetClientRect(RECT* rect) const {
     if (rect == nullptr) return FALSE;
-    if (m_hWnd == nullptr || !::GetClientRect(m_hWnd, rect)) {
+    ::RECT client{};
+    if (m_hWnd == nullptr || !::GetClientRect(m_hWnd, &client)) {
         *rect = RECT{0, 0, 0, 0};
         return FALSE;
     }
+    *rect = FromWin32(client);
     return TRUE;
 }
 
 BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
-    return m_hWnd != nullptr && ::InvalidateRect(m_hWnd, rect, erase);
+    if (m_hWnd == nullptr) return FALSE;
+    const ::RECT area = rect != nullptr ? ToWin32(*rect) : ::RECT{};
+    return ::InvalidateRect(m_hWnd, rect != nullptr ? &area : nullptr, erase);
 }
 
-BOOL CWnd::ValidateRect(const RECT* rect) { return m_hWnd != nullptr && ::ValidateRect(m_hWnd, rect); }
+BOOL CWnd::ValidateRect(const RECT* rect) {
+    if (m_hWnd == nullptr) return FALSE;
+    const ::RECT area = rect != nullptr ? ToWin32(*rect) : ::RECT{};
+    return ::ValidateRect(m_hWnd, rect != nullptr ? &area : nullptr);
+}
 
 BOOL CWnd::GetUpdateRect(RECT* rect) const {
     if (m_hWnd == nullptr) {
         if (rect != nullptr) *rect = RECT{0, 0, 0, 0};
         return FALSE;
     }
-    return ::GetUpdateRect(m_hWnd, rect, FALSE);
+    ::RECT update{};
+    const BOOL any = ::GetUpdateRect(m_hWnd, &update, FALSE);
+    if (rect != nullptr) *rect = FromWin32(update);
+    return any;
 }
 
 void CWnd::UpdateWindow() {
@@ -89,7 +102,7 @@ PaintBuffer::PaintBuffer(CWnd* wnd) : m_hWnd(wnd->m_hWnd) {
     wnd->m_beginningPaint = true;
     HDC window = ::BeginPaint(m_hWnd, &m_ps);
     wnd->m_beginningPaint = false;
-    RECT client;
+    ::RECT client;
     if (window == nullptr || !::GetClientRect(m_hWnd, &client) || client.right <= 0 ||
         client.bottom <= 0)
         return;
@@ -116,7 +129,7 @@ PaintBuffer::PaintBuffer(CWnd* wnd) : m_hWnd(wnd->m_hWnd) {
 PaintBuffer::~PaintBuffer() {
     if (m_hWnd == nullptr) return;
     if (m_memoryDC != nullptr) {
-        const RECT& area = m_ps.rcPaint;
+        const ::RECT& area = m_ps.rcPaint;
         BitBlt(m_ps.hdc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                m_memoryDC, area.left, area.top, SRCCOPY);
     }
@@ -128,3 +141,5 @@ CPaintDC::CPaintDC(CWnd* wnd)
     : PaintBuffer(wnd), CDC(std::make_unique<GdiDevice>(m_memoryDC)), m_pWnd(wnd) {}
 
 CPaintDC::~CPaintDC() = default;
+
+}  // namespace vemora

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace vemora {
+
 namespace {
 
 const char* BkModeName(int mode) {
@@ -159,3 +161,5 @@ BOOL CDC::PtVisibleRecorded(int x, int y) {
     Record(DcOp::Kind::PtVisible, x, y);
     return device_->PtVisible(x, y);
 }
+
+}  // namespace vemora

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace vemora {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -15,7 +17,7 @@ COLORREF PlainRgb(COLORREF colour) { return colour & 0x00FFFFFFu; }
 
 GdiDevice::GdiDevice(HDC dc) : dc_(dc), baseLevel_(::SaveDC(dc)) {
     bkColour_ = ::GetBkColor(dc_);
-    RECT box{};
+    ::RECT box{};
     const int kind = ::GetClipBox(dc_, &box);
     if (kind == SIMPLEREGION || kind == COMPLEXREGION)
         limit_ = PixelBox{box.left, box.top, box.right, box.bottom};
@@ -23,7 +25,8 @@ GdiDevice::GdiDevice(HDC dc) : dc_(dc), baseLevel_(::SaveDC(dc)) {
     // joins the meta region, so no clip path selected later widens it.
     ::SetMetaRgn(dc_);
     stockPen_.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    if (::SelectObject(dc_, stockPen_.m_hObject) != nullptr) selectedPen_ = &stockPen_;
+    if (::SelectObject(dc_, reinterpret_cast<::HGDIOBJ>(stockPen_.m_hObject)) != nullptr)
+        selectedPen_ = &stockPen_;
 }
 
 GdiDevice::~GdiDevice() {
@@ -58,7 +61,7 @@ void GdiDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
     if (y1 < y0) std::swap(y0, y1);
     const PixelBox box = IntersectBox(limit_, x0, y0, x1, y1);
     if (box.Empty()) return;
-    const RECT rect{box.left, box.top, box.right, box.bottom};
+    const ::RECT rect{box.left, box.top, box.right, box.bottom};
     ::ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
@@ -72,28 +75,29 @@ CPen* GdiDevice::SelectObject(CPen* pen) {
     return previous;
 }
 
-HGDIOBJ GdiDevice::PenFor(HGDIOBJ pen, const GdiObjectData& data) {
-    if (PlainRgb(data.colour) == data.colour) return pen;
+::HGDIOBJ GdiDevice::PenFor(HGDIOBJ pen, const GdiObjectData& data) {
+    const auto own = reinterpret_cast<::HGDIOBJ>(pen);  // pens are the platform's objects
+    if (PlainRgb(data.colour) == data.colour) return own;
     for (const auto& [colour, substitute] : plainPens_)
         if (colour == data.colour) return substitute;
-    HPEN substitute = ::CreatePen(data.penStyle, data.penWidth, PlainRgb(data.colour));
-    if (substitute == nullptr) return pen;
+    ::HPEN substitute = ::CreatePen(data.penStyle, data.penWidth, PlainRgb(data.colour));
+    if (substitute == nullptr) return own;
     plainPens_.emplace_back(data.colour, substitute);
     return substitute;
 }
 
 POINT GdiDevice::MoveTo(int x, int y) {
-    POINT previous{0, 0};
+    ::POINT previous{0, 0};
     ::MoveToEx(dc_, x, y, &previous);
-    return previous;
+    return FromWin32(previous);
 }
 
 BOOL GdiDevice::LineTo(int x, int y) { return ::LineTo(dc_, x, y); }
 
 POINT GdiDevice::GetCurrentPosition() const {
-    POINT position{0, 0};
+    ::POINT position{0, 0};
     ::GetCurrentPositionEx(dc_, &position);
-    return position;
+    return FromWin32(position);
 }
 
 int GdiDevice::SaveDC() {
@@ -174,9 +178,9 @@ COLORREF GdiDevice::SetPixel(int x, int y, COLORREF colour) {
 BOOL GdiDevice::PtVisible(int x, int y) { return ::PtVisible(dc_, x, y); }
 
 int GdiDevice::GetClipBox(RECT* rect) const {
-    RECT box{0, 0, 0, 0};
+    ::RECT box{0, 0, 0, 0};
     const int kind = ::GetClipBox(dc_, &box);
-    if (rect != nullptr) *rect = box;
+    if (rect != nullptr) *rect = FromWin32(box);
     return kind;
 }
 
@@ -233,3 +237,5 @@ void DibSection::CopyFrom(const Surface& surface) {
                      std::uint32_t{GetBValue(in[x])};
     }
 }
+
+}  // namespace vemora

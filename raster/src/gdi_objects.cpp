@@ -1,18 +1,39 @@
 #include "vemora/raster/gdi_objects.h"
 
 #ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace vemora {
+
+#ifdef _WIN32
+// Handles are the platform's own objects.
+HPEN CreatePen(int style, int width, COLORREF colour) {
+    return reinterpret_cast<HPEN>(::CreatePen(style, width, colour));
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    return ::DeleteObject(reinterpret_cast<::HGDIOBJ>(object));
+}
+
 BOOL GetPenData(HGDIOBJ pen, GdiObjectData* data) {
+    const auto handle = reinterpret_cast<::HGDIOBJ>(pen);
     LOGPEN logical{};
-    if (pen == nullptr || data == nullptr || GetObjectType(pen) != OBJ_PEN ||
-        GetObjectW(pen, sizeof logical, &logical) != sizeof logical)
+    if (handle == nullptr || data == nullptr || ::GetObjectType(handle) != OBJ_PEN ||
+        ::GetObjectW(handle, sizeof logical, &logical) != sizeof logical)
         return FALSE;
     *data = GdiObjectData{static_cast<int>(logical.lopnStyle), static_cast<int>(logical.lopnWidth.x),
                           logical.lopnColor};
     return TRUE;
 }
 #else
+// A handle points at the pen's description.
+struct GdiObject {
+    GdiObjectData data;
+};
+
 HPEN CreatePen(int style, int width, COLORREF colour) {
-    return new GdiObjectData{style, width, colour};
+    return new GdiObject{GdiObjectData{style, width, colour}};
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
@@ -23,7 +44,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 BOOL GetPenData(HGDIOBJ pen, GdiObjectData* data) {
     if (pen == nullptr || data == nullptr) return FALSE;
-    *data = *pen;
+    *data = pen->data;
     return TRUE;
 }
 #endif
@@ -42,5 +63,7 @@ HGDIOBJ CGdiObject::Detach() {
 
 BOOL CGdiObject::DeleteObject() {
     if (m_hObject == nullptr) return FALSE;
-    return ::DeleteObject(Detach());
+    return vemora::DeleteObject(Detach());
 }
+
+}  // namespace vemora

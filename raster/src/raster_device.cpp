@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <numeric>
 
+namespace vemora {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -500,3 +502,5 @@ int RasterDevice::GetClipBox(RECT* rect) const {
     if (rect != nullptr) *rect = c.Empty() ? RECT{0, 0, 0, 0} : RECT{c.left, c.top, c.right, c.bottom};
     return c.Empty() ? NULLREGION : SIMPLEREGION;
 }
+
+}  // namespace vemora

@@ -7,6 +7,8 @@
 #include <sys/mman.h>
 #endif
 
+namespace vemora {
+
 PixelBox IntersectBox(const PixelBox& box, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                       std::int64_t y1) {
     const std::int64_t l = std::max<std::int64_t>(box.left, x0);
@@ -68,3 +70,5 @@ void Surface::RawFill(const PixelBox& box, COLORREF colour) {
     const auto n = static_cast<std::size_t>(box.right - box.left);
     for (int y = box.top; y < box.bottom; ++y) std::fill_n(RawRow(y) + box.left, n, c);
 }
+
+}  // namespace vemora

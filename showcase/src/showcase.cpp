@@ -2,6 +2,8 @@
 
 #include "vemora/effects/paint_effects.h"
 
+namespace vemora {
+
 namespace {
 
 constexpr COLORREF kRose = 0x6464FF;       // red 255, green 100, blue 100
@@ -28,3 +30,5 @@ void PaintShowcase(CDC* dc, RECT client) {
     effects.LightenPixels(dc, RECT{100, 250, 300, 350}, 50);
     effects.DimRedGreenPixels(dc, RECT{100, 400, 300, 500}, 50);
 }
+
+}  // namespace vemora

@@ -12,6 +12,8 @@
 #include "showcase_dlg.h"
 #include "scripted_window_system.h"
 
+using namespace vemora;
+
 namespace {
 
 constexpr COLORREF kSentinel = RGB(1, 2, 3);

@@ -14,6 +14,8 @@
 #include "tools/scratch_dir.h"
 #include "vemora/framework/dialog_units.h"
 
+using namespace vemora;
+
 namespace {
 
 TEST(MulDiv, RoundsHalfAwayFromZeroWithoutOverflow) {

@@ -10,6 +10,8 @@
 #include "vemora/framework/winapp.h"
 #include "scripted_window_system.h"
 
+using namespace vemora;
+
 namespace {
 
 constexpr UINT WM_TEST_A = 0x0401;

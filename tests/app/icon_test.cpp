@@ -8,6 +8,8 @@
 #include "resources.h"
 #include "vemora/framework/icon.h"
 
+using namespace vemora;
+
 namespace {
 
 std::size_t RowBytes(int width, int bitCount) { return ((width * bitCount + 31) / 32) * 4; }

@@ -11,6 +11,8 @@
 #include "resources.h"
 #include "vemora/framework/icon.h"
 
+using namespace vemora;
+
 namespace {
 
 struct RgbaImage {

@@ -15,6 +15,8 @@
 
 #include "resources.h"
 
+using namespace vemora;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

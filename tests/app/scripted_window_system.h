@@ -10,6 +10,8 @@
 
 #include "vemora/framework/window_system.h"
 
+namespace vemora {
+
 struct ScreenLog {
     std::vector<NativeWindowParams> created;
     std::vector<std::pair<WPARAM, HICON>> icons;
@@ -94,3 +96,5 @@ public:
     explicit ScopedWindowSystem(WindowSystem* system) { AfxSetWindowSystem(system); }
     ~ScopedWindowSystem() { AfxSetWindowSystem(nullptr); }
 };
+
+}  // namespace vemora

@@ -13,6 +13,8 @@
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
+using namespace vemora;
+
 namespace {
 
 int Usage() {

@@ -7,6 +7,8 @@
 
 #include "resources.h"
 
+using namespace vemora;
+
 namespace {
 
 std::string Dotted(const WORD (&numbers)[4]) {

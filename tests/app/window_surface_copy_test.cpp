@@ -11,6 +11,8 @@
 
 #include "window_surface_copy.h"
 
+using namespace vemora;
+
 namespace {
 
 struct SurfaceDeleter {

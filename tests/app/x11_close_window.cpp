@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: vemora_x11_close WINDOW_ID\n");

@@ -9,6 +9,8 @@
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
+namespace vemora {
+
 inline void FuzzCheck(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -42,3 +44,5 @@ public:
 private:
     int formatted_ = 0;
 };
+
+}  // namespace vemora

@@ -23,6 +23,8 @@
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
+using namespace vemora;
+
 namespace {
 
 constexpr int kMaxSide = 128;

@@ -18,6 +18,8 @@
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
+using namespace vemora;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<ScriptCall> calls;

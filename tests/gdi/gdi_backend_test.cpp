@@ -21,6 +21,9 @@
 
 extern const char kGoldenTable[];
 
+// Inside the namespace: <windows.h> has the same names at global scope.
+namespace vemora {
+
 namespace {
 
 void PaintThroughGdi(Surface& canvas, const std::function<void(CDC&)>& paint) {
@@ -61,7 +64,7 @@ TEST(GdiBackend, DibSectionRoundTripsEveryChannel) {
 // The showcase at several sizes and update rectangles, and every seeded call
 // of the table with its extreme arguments.
 TEST(GdiBackend, EveryGoldenPictureMatchesTheRaster) {
-    const std::vector<GoldenEntry> entries = ParseGoldenTable(kGoldenTable);
+    const std::vector<GoldenEntry> entries = ParseGoldenTable(::kGoldenTable);
     int pictures = 0;
     for (const GoldenEntry& e : entries) {
         if (e.c.recipe.rfind("values", 0) == 0) continue;
@@ -277,3 +280,5 @@ TEST(GdiBackend, LongPenLinesMatchTheRaster) {
 }
 
 }  // namespace
+
+}  // namespace vemora

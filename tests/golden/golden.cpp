@@ -22,6 +22,8 @@
 #include "vemora/raster/surface.h"
 #include "vemora/showcase/showcase.h"
 
+namespace vemora {
+
 namespace {
 
 const CPaintEffects kEffects;
@@ -597,3 +599,5 @@ std::string FirstDifference(const GoldenResult& a, std::string_view aLabel, cons
     }
     return text;
 }
+
+}  // namespace vemora

@@ -30,6 +30,8 @@
 
 #include "vemora/raster/wintypes.h"
 
+namespace vemora {
+
 class GoldenError : public std::runtime_error {
 public:
     explicit GoldenError(const std::string& message) : std::runtime_error(message) {}
@@ -107,3 +109,5 @@ std::optional<GoldenResult> LoadGoldenResult(const std::string& dir, const std::
 // when they are the same.
 std::string FirstDifference(const GoldenResult& a, std::string_view aLabel, const GoldenResult& b,
                             std::string_view bLabel);
+
+}  // namespace vemora

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace vemora {
+
 namespace golden_calls {
 
 // splitmix64: the same sequence everywhere, unlike the standard
@@ -135,3 +137,5 @@ inline constexpr const char* kRoutines[] = {
     "FillRowBands",      "FillColumnBands",   "FillDiagonalBands"};
 
 }  // namespace golden_calls
+
+}  // namespace vemora

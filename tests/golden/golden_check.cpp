@@ -24,6 +24,8 @@
 
 #include "golden.h"
 
+using namespace vemora;
+
 extern const char kGoldenTable[];
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "golden.h"
 
+using namespace vemora;
+
 namespace {
 
 GoldenResult Picture(int w, int h) {

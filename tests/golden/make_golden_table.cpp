@@ -15,6 +15,8 @@
 #include "golden.h"
 #include "golden_calls.h"
 
+using namespace vemora;
+
 namespace {
 
 using namespace golden_calls;

@@ -15,6 +15,8 @@
 #include "render.h"
 #include "script_routines.h"
 
+using namespace vemora;
+
 namespace {
 
 // Paths in arguments and messages are written with "@" for the test's

@@ -11,6 +11,8 @@
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
+namespace vemora {
+
 struct DirectPaint {
     Surface surface;
     std::vector<std::string> trace;  // FormatDcOp lines
@@ -36,3 +38,5 @@ inline std::vector<std::string> Lines(const std::string& text) {
     if (start < text.size()) lines.push_back(text.substr(start));  // an unterminated last line
     return lines;
 }
+
+}  // namespace vemora

@@ -13,6 +13,8 @@
 #include "png_file.h"
 #include "png_read.h"
 
+namespace vemora {
+
 inline PngImage LoadPng(const std::filesystem::path& path) {
     PngImage image;
     std::string problem;
@@ -53,3 +55,5 @@ inline ::testing::AssertionResult SameImage(const std::filesystem::path& actualP
            << differing << " pixels differ; first (" << firstX << ", " << firstY << ") is "
            << colours << "; expected image written to " << expectedPath;
 }
+
+}  // namespace vemora

@@ -6,6 +6,8 @@
 
 #include <climits>
 
+using namespace vemora;
+
 namespace {
 
 constexpr auto kSigned = IntegerKind::Signed32;

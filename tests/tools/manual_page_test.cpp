@@ -12,6 +12,8 @@
 #include "scratch_dir.h"
 #include "script_routines.h"
 
+using namespace vemora;
+
 namespace {
 
 // The page's text with roff's escaped hyphens plain and every run of blanks

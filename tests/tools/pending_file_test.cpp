@@ -10,6 +10,8 @@
 #include "scratch_dir.h"
 #include "render_error.h"
 
+using namespace vemora;
+
 namespace {
 
 std::string ErrorOf(const std::string& path) {

@@ -12,6 +12,8 @@
 
 #include "scratch_dir.h"
 
+using namespace vemora;
+
 namespace {
 
 // Writes the surface to path with WritePng.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace vemora {
+
 bool ReadPng(const std::string& path, PngImage* image, std::string* problem) {
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -27,3 +29,5 @@ bool ReadPng(const std::string& path, PngImage* image, std::string* problem) {
         image->pixels[i] = RGB(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
     return true;
 }
+
+}  // namespace vemora

@@ -7,6 +7,8 @@
 
 #include "vemora/raster/wintypes.h"
 
+namespace vemora {
+
 // A PNG read back: its pixels as COLORREFs, row by row.
 struct PngImage {
     int width = 0;
@@ -23,3 +25,5 @@ struct PngImage {
 // Reads any PNG, converting it to 8-bit RGB. Returns false and the reason in
 // *problem if the file is missing or not a PNG.
 bool ReadPng(const std::string& path, PngImage* image, std::string* problem);
+
+}  // namespace vemora

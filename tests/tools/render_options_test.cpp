@@ -12,6 +12,8 @@
 #include "render_error.h"
 #include "vemora/version.h"
 
+using namespace vemora;
+
 namespace {
 
 const RenderDefaults kDefaults{CanvasSize{831, 536}, CanvasSize{256, 256}, 0xF0F0F0};

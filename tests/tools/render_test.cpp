@@ -17,6 +17,8 @@
 #include "scratch_dir.h"
 #include "script_routines.h"
 
+using namespace vemora;
+
 namespace {
 
 using Painter = std::function<void(CDC*, const CPaintEffects&)>;

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace vemora {
+
 struct ProgramRun {
     int status = -1;  // exit status, or 128 + signal
     std::string out;
@@ -56,3 +58,5 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     run.err = ReadText(err);
     return run;
 }
+
+}  // namespace vemora

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+namespace vemora {
+
 inline std::filesystem::path ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::path dir = std::filesystem::path(VEMORA_TEST_SCRATCH) /
@@ -35,3 +37,5 @@ inline std::set<std::string> DirEntries(const std::filesystem::path& dir) {
         names.insert(entry.path().filename().string());
     return names;
 }
+
+}  // namespace vemora

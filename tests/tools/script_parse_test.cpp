@@ -13,6 +13,8 @@
 #include "render_error.h"
 #include "script.h"
 
+using namespace vemora;
+
 namespace {
 
 const std::vector<Routine> kTable = {

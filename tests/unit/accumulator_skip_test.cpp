@@ -10,6 +10,8 @@
 #include "accumulator_skip.h"
 #include "vemora/effects/paint_effects.h"
 
+using namespace vemora;
+
 namespace {
 
 const CPaintEffects fx;

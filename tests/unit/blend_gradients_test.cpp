@@ -6,6 +6,8 @@
 
 #include "unit/canvas.h"
 
+using namespace vemora;
+
 namespace {
 
 constexpr COLORREF kRose = RGB(255, 100, 100);

@@ -12,6 +12,8 @@
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
+namespace vemora {
+
 // A colour no effect in the tests produces, so untouched pixels stand out.
 constexpr COLORREF kSentinel = RGB(1, 2, 3);
 
@@ -49,3 +51,5 @@ struct Canvas {
         return lines;
     }
 };
+
+}  // namespace vemora

@@ -11,6 +11,8 @@
 #include "colour_channels.h"
 #include "vemora/effects/paint_effects.h"
 
+using namespace vemora;
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -10,6 +10,8 @@
 
 #include "canvas.h"
 
+using namespace vemora;
+
 namespace {
 
 constexpr COLORREF kInk = RGB(200, 10, 20);

@@ -16,6 +16,8 @@
 #include "canvas.h"
 #include "vemora/showcase/showcase.h"
 
+using namespace vemora;
+
 namespace {
 
 // A surface whose pixels all differ, so a read or a missed write shows.

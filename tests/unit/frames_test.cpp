@@ -11,9 +11,14 @@
 
 #include "unit/canvas.h"
 
+using namespace vemora;
+
+// GoogleTest finds a printer by argument-dependent lookup, in RECT's namespace.
+namespace vemora {
 static void PrintTo(const RECT& r, std::ostream* os) {
     *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
+}  // namespace vemora
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "accumulator_skip.h"
 #include "canvas.h"
 
+using namespace vemora;
+
 namespace {
 
 constexpr COLORREF kInk = RGB(200, 10, 20);

@@ -7,6 +7,8 @@
 
 #include "unit/canvas.h"
 
+using namespace vemora;
+
 namespace {
 
 using Filter = void (CPaintEffects::*)(CDC*, RECT, int) const;

@@ -15,6 +15,9 @@
 #include "vemora/raster/gdi_device.h"
 #include "vemora/showcase/showcase.h"
 
+// Inside the namespace: <windows.h> has the same names at global scope.
+namespace vemora {
+
 namespace {
 
 constexpr UINT kProbe = WM_APP + 1;
@@ -22,8 +25,8 @@ constexpr COLORREF kStale = RGB(1, 2, 3);
 
 // The client area as the window shows it.
 Surface CaptureClient(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
+    ::RECT client;
+    ::GetClientRect(window, &client);
     DibSection copy(client.right, client.bottom);
     HDC screen = GetDC(window);
     BitBlt(copy.GetHdc(), 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
@@ -33,7 +36,7 @@ Surface CaptureClient(HWND window) {
 
 // Covers rect on the window itself, outside any paint, so what a later
 // paint leaves unpainted shows.
-void Scribble(HWND window, const RECT& rect) {
+void Scribble(HWND window, const ::RECT& rect) {
     HDC screen = GetDC(window);
     HBRUSH brush = CreateSolidBrush(kStale);
     FillRect(screen, &rect, brush);
@@ -87,7 +90,7 @@ protected:
         // the expectation is painted there too).
         struct Case {
             const char* name;
-            RECT first, second;
+            ::RECT first, second;
             BOOL erase;
         };
         const Case cases[] = {
@@ -96,16 +99,17 @@ protected:
             {"one pixel of a swatch", {150, 150, 151, 151}, {150, 150, 151, 151}, TRUE},
         };
         for (const Case& c : cases) {
-            RECT bounds;
+            ::RECT bounds;
             UnionRect(&bounds, &c.first, &c.second);
             Scribble(m_hWnd, bounds);
             Surface stale = expected;
             stale.FillBox(IntersectBox(stale.Bounds(), bounds.left, bounds.top, bounds.right, bounds.bottom), kStale);
-            for (const RECT* part : {&c.first, &c.second}) {
+            for (const ::RECT* part : {&c.first, &c.second}) {
                 for (int y = part->top; y < part->bottom; ++y)
                     for (int x = part->left; x < part->right; ++x)
                         if (x < stale.Width() && y < stale.Height()) stale.Put(x, y, expected.At(x, y));
-                InvalidateRect(part, c.erase);
+                const RECT area = FromWin32(*part);
+                InvalidateRect(&area, c.erase);
             }
             UpdateWindow();
             Check(c.name, stale);
@@ -141,3 +145,5 @@ TEST(WindowsDialog, ShowsTheShowcaseAfterWholeAndPartialPaints) {
 }
 
 }  // namespace
+
+}  // namespace vemora

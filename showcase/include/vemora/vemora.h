@@ -3,6 +3,7 @@
 // showcase painting, and the library's version.
 #pragma once
 
+#include "vemora/export.h"
 #include "vemora/effects/color_delta.h"
 #include "vemora/effects/effect_codes.h"
 #include "vemora/effects/paint_effects.h"

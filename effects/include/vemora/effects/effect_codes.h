@@ -2,6 +2,8 @@
 // and do what the routine says, usually nothing.
 #pragma once
 
+namespace vemora {
+
 // Gradient directions.
 constexpr int GRAD_VERTICAL = 1;       // rows, top to bottom
 constexpr int GRAD_HORIZONTAL = 2;     // columns, left to right
@@ -26,3 +28,5 @@ constexpr int SHADE_TO_HALF = 1;
 // OffsetColor modes: every non-zero mode subtracts.
 constexpr int OFFSET_ADD = 0;
 constexpr int OFFSET_SUBTRACT = 1;
+
+}  // namespace vemora

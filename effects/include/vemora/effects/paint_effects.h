@@ -4,12 +4,15 @@
 // in a fixed order of operations, truncated; channels wrap modulo 256.
 #pragma once
 
+#include "vemora/export.h"
 #include "vemora/effects/color_delta.h"
 #include "vemora/effects/effect_codes.h"
 #include "vemora/raster/dc.h"
 #include "vemora/raster/wintypes.h"
 
-class CPaintEffects {
+namespace vemora {
+
+class VEMORA_EFFECTS_API CPaintEffects {
 public:
     CPaintEffects() {}
     ~CPaintEffects() {}
@@ -53,3 +56,5 @@ public:
     void LightenPixels(CDC* dc, RECT rect, int percent) const;
     void DimRedGreenPixels(CDC* dc, RECT rect, int percent) const;
 };
+
+}  // namespace vemora

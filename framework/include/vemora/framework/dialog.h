@@ -8,6 +8,8 @@
 #include "vemora/framework/resources.h"
 #include "vemora/framework/wnd.h"
 
+namespace vemora {
+
 // The face colour dialogs are erased with before they paint, where the
 // framework erases them (Windows erases with its own face colour).
 constexpr COLORREF kDialogFaceColour = RGB(240, 240, 240);
@@ -59,3 +61,5 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+}  // namespace vemora

@@ -6,6 +6,8 @@
 
 #include "vemora/framework/window_types.h"
 
+namespace vemora {
+
 // The font a dialog template names.
 struct DialogFont {
     const char* typeface;
@@ -40,3 +42,5 @@ SIZE DialogUnitsToPixels(SIZE dialogUnits, DialogBaseUnits base);
 
 // The pixel size of a point size at dpi, as fonts are created for screens.
 int PointsToPixels(int pointSize, int dpi);
+
+}  // namespace vemora

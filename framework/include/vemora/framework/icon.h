@@ -13,6 +13,8 @@
 #include "vemora/framework/resources.h"
 #include "vemora/framework/window_types.h"
 
+namespace vemora {
+
 // One entry of the file's directory, as stored.
 struct IconDirectoryEntry {
     int width;       // 0 in the file stands for 256
@@ -78,3 +80,5 @@ int PickIconImage(std::span<const IconImage> images, int size);
 HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
 
 #endif  // _WIN32
+
+}  // namespace vemora

@@ -9,6 +9,8 @@
 
 #include "vemora/framework/window_types.h"
 
+namespace vemora {
+
 class CCmdTarget;
 
 using MessageHandler = LRESULT (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
@@ -88,3 +90,5 @@ public:                                                        \
     {(message), 0, [](CCmdTarget* target, WPARAM wParam, LPARAM lParam) -> LRESULT {     \
          return (static_cast<ThisClass*>(target)->*(memberFxn))(wParam, lParam);          \
      }},
+
+}  // namespace vemora

@@ -12,6 +12,8 @@
 #include "vemora/framework/dialog_units.h"
 #include "vemora/framework/window_types.h"
 
+namespace vemora {
+
 constexpr WORD LANG_ENGLISH_US = 0x0409;
 
 #ifndef _WIN32
@@ -114,3 +116,5 @@ using HINSTANCE = const ResourceModule*;
 // the template's dialog units in base units of that font.
 DialogFont DialogFontOf(const DialogTemplate& dialog);
 SIZE DialogClientSizeOf(const DialogTemplate& dialog, int dpi);
+
+}  // namespace vemora

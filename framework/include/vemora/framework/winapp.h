@@ -13,6 +13,8 @@
 #include "vemora/framework/window_system.h"
 #endif
 
+namespace vemora {
+
 class CWinApp : public CCmdTarget {
 public:
     // The one application object registers itself; a null name means the
@@ -80,3 +82,5 @@ int AfxRunApplication(HINSTANCE instance, const char* programPath, WindowSystem*
 // line on stderr and returns 1.
 int AfxWinMain(HINSTANCE instance, int argc, char** argv);
 #endif
+
+}  // namespace vemora

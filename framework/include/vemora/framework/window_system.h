@@ -12,6 +12,8 @@
 #include "vemora/framework/icon.h"
 #include "vemora/framework/window_types.h"
 
+namespace vemora {
+
 struct WindowEvent {
     enum class Kind {
         Expose,        // area of the client surface must be painted again
@@ -59,3 +61,5 @@ public:
 // routine for the life of the application.
 WindowSystem* AfxGetWindowSystem();
 void AfxSetWindowSystem(WindowSystem* system);
+
+}  // namespace vemora

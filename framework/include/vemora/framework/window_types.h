@@ -18,7 +18,11 @@
 #endif
 #include <windows.h>
 
-#else
+#endif
+
+namespace vemora {
+
+#ifndef _WIN32
 
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
@@ -75,3 +79,5 @@ int MulDiv(int number, int numerator, int denominator);
 constexpr UINT ID_HELP = 0xE146;
 
 constexpr bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
+
+}  // namespace vemora

@@ -17,7 +17,11 @@
 #ifndef _WIN32
 #include "vemora/raster/surface.h"
 #include "vemora/framework/window_system.h"
+#endif
 
+namespace vemora {
+
+#ifndef _WIN32
 struct PAINTSTRUCT {
     RECT rcPaint;  // the area being painted, inside the client area
     BOOL fErase;   // TRUE when the background still needs erasing
@@ -146,3 +150,5 @@ public:
 protected:
     CWnd* m_pWnd;
 };
+
+}  // namespace vemora

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "vemora/export.h"
 #include "vemora/raster/dc_device.h"
 #include "vemora/raster/gdi_objects.h"
 #include "vemora/raster/raster_device.h"
 #include "vemora/raster/surface.h"
 #include "vemora/raster/wintypes.h"
+
+namespace vemora {
 
 // One recorded device-context operation. Recording is optional; tests use it
 // to check drawing order and the renderer prints it as a trace.
@@ -39,9 +42,9 @@ struct DcOp {
 
 // One trace line: the operation's name and its arguments, integers in
 // decimal and colours as 0xBBGGRR.
-std::string FormatDcOp(const DcOp& op);
+VEMORA_RASTER_API std::string FormatDcOp(const DcOp& op);
 
-class CDC {
+class VEMORA_RASTER_API CDC {
 public:
     // A context over the whole surface, drawn by the software raster. The
     // surface must outlive the context.
@@ -146,3 +149,5 @@ private:
     bool pathHasRect_ = false;
     RECT pathRect_{0, 0, 0, 0};
 };
+
+}  // namespace vemora

@@ -5,10 +5,13 @@
 // position, background mode and colour, saved states) itself.
 #pragma once
 
+#include "vemora/export.h"
 #include "vemora/raster/gdi_objects.h"
 #include "vemora/raster/wintypes.h"
 
-class DcDevice {
+namespace vemora {
+
+class VEMORA_RASTER_API DcDevice {
 public:
     virtual ~DcDevice() = default;
 
@@ -45,3 +48,5 @@ public:
     virtual BOOL PtVisible(int x, int y) = 0;
     virtual int GetClipBox(RECT* rect) const = 0;
 };
+
+}  // namespace vemora

@@ -1,18 +1,36 @@
 // The device over a Windows GDI device context: every operation is the GDI
 // call it names, so the effects paint through the platform's own rules.
-// Windows only.
+// Windows only, and the one Vemora header that includes <windows.h>: a
+// program includes it only when it asks for GDI. Vemora's own value types
+// (RECT, POINT, COLORREF, ...) and the platform's meet here and are
+// converted at this edge.
 #pragma once
 
 #ifdef _WIN32
+
+#include <windows.h>
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "vemora/export.h"
 #include "vemora/raster/dc_device.h"
 #include "vemora/raster/surface.h"
 
-class GdiDevice final : public DcDevice {
+namespace vemora {
+
+// The platform's rectangles and points and Vemora's have the same layout.
+constexpr ::RECT ToWin32(const RECT& r) { return ::RECT{r.left, r.top, r.right, r.bottom}; }
+constexpr RECT FromWin32(const ::RECT& r) {
+    return RECT{static_cast<LONG>(r.left), static_cast<LONG>(r.top), static_cast<LONG>(r.right),
+                static_cast<LONG>(r.bottom)};
+}
+constexpr POINT FromWin32(const ::POINT& p) {
+    return POINT{static_cast<LONG>(p.x), static_cast<LONG>(p.y)};
+}
+
+class VEMORA_RASTER_API GdiDevice final : public DcDevice {
 public:
     // A device over dc, which it does not own and which must outlive it. The
     // clip region the context has now bounds everything the device may touch
@@ -74,7 +92,7 @@ private:
     void ApplyLimit();
     // The pen to select for a pen object: itself, or for a colour with bits
     // 24 to 31 set a pen of the plain colour, made once and kept.
-    HGDIOBJ PenFor(HGDIOBJ pen, const GdiObjectData& data);
+    ::HGDIOBJ PenFor(HGDIOBJ pen, const GdiObjectData& data);
 
     HDC dc_;
     int baseLevel_;  // the context's save level holding its state from before
@@ -84,7 +102,7 @@ private:
     CPen* selectedPen_ = nullptr;
     GdiObjectData pen_{PS_SOLID, 1, RGB(0, 0, 0)};
     std::vector<Saved> saved_;
-    std::vector<std::pair<COLORREF, HPEN>> plainPens_;
+    std::vector<std::pair<COLORREF, ::HPEN>> plainPens_;
     COLORREF bkColour_ = RGB(255, 255, 255);  // as set, all 32 bits
     bool pathOpen_ = false;
     bool pathClosed_ = false;
@@ -93,7 +111,7 @@ private:
 
 // A 32-bit top-down DIB section selected into a memory device context of its
 // own: the off-screen picture the renderer and the tests paint through GDI.
-class DibSection {
+class VEMORA_RASTER_API DibSection {
 public:
     // Sides are clamped to 0 .. Surface::kMaxSide; check Valid().
     DibSection(int width, int height);
@@ -118,8 +136,10 @@ private:
     int height_ = 0;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
+    ::HGDIOBJ oldBitmap_ = nullptr;
     std::uint32_t* bits_ = nullptr;
 };
+
+}  // namespace vemora
 
 #endif  // _WIN32

@@ -1,11 +1,17 @@
 // Drawing objects that can be selected into a device context. Only pens exist
-// on this platform; the effects draw every non-straight line with one.
+// here; the effects draw every non-straight line with one.
 //
-// On Windows the handles are the platform's own GDI objects, made and freed by
-// gdi32; elsewhere a handle points at the pen's description.
+// A handle is opaque. On Windows it is the platform's own GDI object, made
+// and freed by gdi32, so a pen can be selected into a real device context;
+// elsewhere it points at the pen's description.
 #pragma once
 
+#include "vemora/export.h"
 #include "vemora/raster/wintypes.h"
+
+#include "vemora/raster/detail/names_push.h"
+
+namespace vemora {
 
 // What a pen draws with.
 struct GdiObjectData {
@@ -14,19 +20,18 @@ struct GdiObjectData {
     COLORREF colour;
 };
 
-#ifndef _WIN32
-using HGDIOBJ = GdiObjectData*;
-using HPEN = GdiObjectData*;
+struct GdiObject;  // opaque outside the raster library
+using HGDIOBJ = GdiObject*;
+using HPEN = GdiObject*;
 
 // Creates a pen object that the caller owns and releases with DeleteObject.
-HPEN CreatePen(int style, int width, COLORREF colour);
-BOOL DeleteObject(HGDIOBJ object);
-#endif
+VEMORA_RASTER_API HPEN CreatePen(int style, int width, COLORREF colour);
+VEMORA_RASTER_API BOOL DeleteObject(HGDIOBJ object);
 
 // The description of a pen handle; FALSE when the handle is no pen.
-BOOL GetPenData(HGDIOBJ pen, GdiObjectData* data);
+VEMORA_RASTER_API BOOL GetPenData(HGDIOBJ pen, GdiObjectData* data);
 
-class CGdiObject {
+class VEMORA_RASTER_API CGdiObject {
 public:
     CGdiObject() = default;
     CGdiObject(const CGdiObject&) = delete;
@@ -41,12 +46,16 @@ public:
     HGDIOBJ m_hObject = nullptr;
 };
 
-class CPen : public CGdiObject {
+class VEMORA_RASTER_API CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int style, int width, COLORREF colour) { CreatePen(style, width, colour); }
     BOOL CreatePen(int style, int width, COLORREF colour) {
-        return Attach(::CreatePen(style, width, colour));
+        return Attach(vemora::CreatePen(style, width, colour));
     }
-    operator HPEN() const { return static_cast<HPEN>(m_hObject); }
+    operator HPEN() const { return m_hObject; }
 };
+
+}  // namespace vemora
+
+#include "vemora/raster/detail/names_pop.h"

@@ -17,10 +17,15 @@
 #include <memory>
 #include <vector>
 
+#include "vemora/export.h"
 #include "vemora/raster/dc_device.h"
 #include "vemora/raster/surface.h"
 
-class RasterDevice final : public DcDevice, private PendingSurfaceWrites {
+#include "vemora/raster/detail/names_push.h"
+
+namespace vemora {
+
+class VEMORA_RASTER_API RasterDevice final : public DcDevice, private PendingSurfaceWrites {
 public:
     // A device over the whole surface, which must outlive it.
     explicit RasterDevice(Surface* surface);
@@ -220,3 +225,7 @@ private:
     std::vector<std::uint32_t> down_, up_;
     std::vector<Cursor> active_, merged_;
 };
+
+}  // namespace vemora
+
+#include "vemora/raster/detail/names_pop.h"

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "vemora/export.h"
 #include "vemora/raster/wintypes.h"
+
+namespace vemora {
 
 // A half-open box of pixels in surface coordinates. Boxes handed to the span
 // fills are already clipped to the surface; the fills make no checks.
@@ -24,13 +27,13 @@ struct PixelBox {
 // Intersection of a box with the half-open range [x0, x1) x [y0, y1) given in
 // 64-bit coordinates, so 32-bit extremes can never wrap. Empty results are
 // normalised to a zero box.
-PixelBox IntersectBox(const PixelBox& box, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+VEMORA_RASTER_API PixelBox IntersectBox(const PixelBox& box, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                       std::int64_t y1);
 
 // Drawing a device has accepted but not yet written to a surface. Every
 // access to the surface's pixels writes it out first, so no reader can see a
 // picture that is still on its way.
-class PendingSurfaceWrites {
+class VEMORA_RASTER_API PendingSurfaceWrites {
 public:
     // Writes everything held back and unmarks the surface.
     virtual void WriteOut() = 0;
@@ -39,7 +42,7 @@ protected:
     ~PendingSurfaceWrites() = default;
 };
 
-class Surface {
+class VEMORA_RASTER_API Surface {
 public:
     static constexpr int kMaxSide = 16384;
 
@@ -98,3 +101,5 @@ private:
     std::vector<COLORREF> pixels_;
     mutable PendingSurfaceWrites* pending_ = nullptr;
 };
+
+}  // namespace vemora

@@ -1,21 +1,17 @@
 // Basic value types and helpers of the drawing platform: colours, points,
 // rectangles and the integer conventions the effects are written against.
 //
-// On Windows these are the platform's own, from <windows.h>; elsewhere they
-// are defined here with the same names, layouts and values.
+// They keep the platform's names, layouts and values on every platform,
+// Windows included, but are Vemora's own: they live in namespace vemora and
+// never meet the definitions of the same names in <windows.h> or elsewhere.
 #pragma once
 
 #include <cstdint>
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#include "vemora/raster/detail/names_push.h"
+
+namespace vemora {
+
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
@@ -40,6 +36,10 @@ struct RECT {
     LONG bottom;
 };
 
+constexpr bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
@@ -60,12 +60,6 @@ constexpr int RGN_COPY = 5;
 constexpr int GM_COMPATIBLE = 1;
 constexpr int NULLREGION = 1;  // GetClipBox results
 constexpr int SIMPLEREGION = 2;
-#endif  // _WIN32
-
-// The platform has no comparison of rectangles.
-constexpr bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 // Signed 32-bit arithmetic that wraps modulo 2^32, as the platform's integer
 // arithmetic does, written without signed overflow.
@@ -76,7 +70,6 @@ constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-#ifndef _WIN32
 // Stores the four values unchanged.
 inline BOOL SetRect(RECT* rect, int left, int top, int right, int bottom) {
     if (rect == nullptr) return FALSE;
@@ -109,4 +102,7 @@ inline BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
     *out = both;
     return TRUE;
 }
-#endif  // !_WIN32
+
+}  // namespace vemora
+
+#include "vemora/raster/detail/names_pop.h"

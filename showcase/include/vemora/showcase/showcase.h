@@ -2,8 +2,13 @@
 // and the headless renderer so the two can never differ.
 #pragma once
 
+#include "vemora/export.h"
 #include "vemora/raster/dc.h"
 #include "vemora/raster/wintypes.h"
+
+#include "vemora/raster/detail/names_push.h"
+
+namespace vemora {
 
 // The dialog background the platform erases with before each paint; it shows
 // in the gaps between the columns, inside the frame and, filtered, in the
@@ -33,4 +38,8 @@ static_assert(ShowcaseClientSize() == ShowcaseSize{831, 536});
 
 // Draws the four columns and the three filtered swatches on dc. client is the
 // dialog's client rectangle (left and top 0).
-void PaintShowcase(CDC* dc, RECT client);
+VEMORA_SHOWCASE_API void PaintShowcase(CDC* dc, RECT client);
+
+}  // namespace vemora
+
+#include "vemora/raster/detail/names_pop.h"
