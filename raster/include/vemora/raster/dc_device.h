@@ -7,6 +7,7 @@
 
 #include "vemora/export.h"
 #include "vemora/raster/gdi_objects.h"
+#include "vemora/raster/surface.h"
 #include "vemora/raster/wintypes.h"
 
 namespace vemora {
@@ -14,6 +15,13 @@ namespace vemora {
 class VEMORA_RASTER_API DcDevice {
 public:
     virtual ~DcDevice() = default;
+
+    // The software surface the device draws on, or null when it draws on
+    // something else.
+    virtual Surface* GetSurface() { return nullptr; }
+    // Hands on drawing the device has accepted but not yet carried out. The
+    // device's own reads never need it.
+    virtual void Flush() {}
 
     // Narrows what the device may ever touch, as a paint of part of a window
     // does; no later clip selection can widen it again.
@@ -36,6 +44,9 @@ public:
     virtual BOOL BeginPath() = 0;
     virtual BOOL EndPath() = 0;
     virtual BOOL Rectangle(int left, int top, int right, int bottom) = 0;
+    // The rectangle the closed path holds, which SelectClipPath would select;
+    // false when there is no closed path or it holds no rectangle.
+    virtual bool ClosedPathRectangle(RECT* rect) const = 0;
     virtual BOOL SelectClipPath(int mode) = 0;
 
     virtual int SetBkMode(int mode) = 0;
