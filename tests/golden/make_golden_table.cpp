@@ -50,6 +50,11 @@ std::vector<GoldenCase> Cases() {
          "call 64x64 update 3,5,61,59 DesaturatePixels -2147483648 -2147483648 2147483647 2147483647 -2147483648; "
          "LightenPixels -2147483648 -2147483648 2147483647 2147483647 2147483647; "
          "DimRedGreenPixels -2147483648 -2147483648 2147483647 2147483647 77"},
+        // The raster holds thin drawing back: rows that wait behind held
+        // columns, and a frame big enough to fill the queue.
+        {"held.rows-behind-columns",
+         "call 64x64 FillGradient 0 0 64 64 0x6464FF 0xFF6464 2; FillGradient 8 8 56 56 0xC8C8FF 0xFFC8C8 1"},
+        {"held.full-queue", "call 640x640 DrawFrame 0 0 640 640 0x6464FF 0xFF6464 0xFF6464 0x6464FF 320 1"},
     };
     Random random(20261215);
     Calls calls(random);
