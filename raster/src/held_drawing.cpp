@@ -73,13 +73,13 @@ bool HeldDrawing::HoldPixel(int x, int y, COLORREF colour) {
     } else if (HasRoom(1)) {
         Entry& e = entries_.back();
         if (e.kind == Entry::kColumn && e.x0 == x && e.y1 == y) {
-            colours_[colourCount_++] = colour;
+            colours_.push_back(colour);
             ++e.y1;
             ++counts_.columnExtended;
             return true;
         }
         if (e.kind == Entry::kRow && e.y0 == y && e.y1 == y + 1 && e.x1 == x && e.step == 1) {
-            colours_[colourCount_++] = colour;
+            colours_.push_back(colour);
             ++e.x1;
             ++counts_.rowExtended;
             return true;
@@ -88,7 +88,7 @@ bool HeldDrawing::HoldPixel(int x, int y, COLORREF colour) {
         if (e.kind == Entry::kColumn && e.y0 == y && e.y1 == y + 1 && e.x0 == x - 1) {
             e.kind = Entry::kRow;
             e.x1 = x + 1;
-            colours_[colourCount_++] = colour;
+            colours_.push_back(colour);
             ++counts_.pixelPairRow;
             return true;
         }
@@ -98,7 +98,7 @@ bool HeldDrawing::HoldPixel(int x, int y, COLORREF colour) {
         lastY_ = y;
         return false;
     }
-    colours_[colourCount_++] = colour;
+    colours_.push_back(colour);
     ++counts_.pixelHeld;
     return true;
 }
@@ -112,15 +112,15 @@ bool HeldDrawing::HoldColumn(const PixelBox& box, COLORREF colour) {
             if (e.kind == Entry::kSolid && e.x1 == e.x0 + 1 && box.left > e.x0) {
                 e.kind = Entry::kRow;
                 e.step = box.left - e.x0;
-                e.first = static_cast<std::uint32_t>(colourCount_);
-                colours_[colourCount_++] = e.colour;
-                colours_[colourCount_++] = colour;
+                e.first = static_cast<std::uint32_t>(colours_.size());
+                colours_.push_back(e.colour);
+                colours_.push_back(colour);
                 e.x1 = box.left + 1;
                 ++counts_.columnPatternStarted;
                 return true;
             }
             if (e.kind == Entry::kRow && box.left == e.x1 - 1 + e.step) {
-                colours_[colourCount_++] = colour;
+                colours_.push_back(colour);
                 e.x1 = box.left + 1;
                 ++counts_.columnPatternExtended;
                 return true;
@@ -138,9 +138,8 @@ HeldDrawing::Entry* HeldDrawing::Append(const Entry& entry, std::size_t colours)
         ++counts_.refusedFull;
         return nullptr;
     }
-    if (!colours_) colours_ = std::make_unique<COLORREF[]>(kColourCapacity);
     entries_.push_back(entry);
-    entries_.back().first = static_cast<std::uint32_t>(colourCount_);
+    entries_.back().first = static_cast<std::uint32_t>(colours_.size());
     return &entries_.back();
 }
 
@@ -160,8 +159,8 @@ bool HeldDrawing::HoldDiagonal(int top, int rows, int x, int step, COLORREF colo
                     e.kind = Entry::kBand;
                     e.band = static_cast<std::uint32_t>(bandLines_.size());
                     e.count = 1;
-                    e.first = static_cast<std::uint32_t>(colourCount_);
-                    colours_[colourCount_++] = e.colour;
+                    e.first = static_cast<std::uint32_t>(colours_.size());
+                    colours_.push_back(e.colour);
                     bandLines_.push_back(previous);
                     ++counts_.bandStarted;
                 } else {
@@ -169,7 +168,7 @@ bool HeldDrawing::HoldDiagonal(int top, int rows, int x, int step, COLORREF colo
                 }
                 if (e.order == 0 && !(grows && shrinks)) e.order = grows ? 1 : -1;
                 bandLines_.push_back(line);
-                colours_[colourCount_++] = colour;
+                colours_.push_back(colour);
                 ++e.count;
                 e.y0 = std::min(e.y0, line.y0);
                 e.y1 = std::max(e.y1, line.y1);
@@ -211,7 +210,7 @@ void HeldDrawing::WriteOut(const PixelRows& pixels) {
     Sweep(pixels, downwards ? down_ : up_, downwards);
     entries_.clear();
     bandLines_.clear();
-    colourCount_ = 0;
+    colours_.clear();
     ++counts_.writeOuts;
 }
 
@@ -286,11 +285,11 @@ HeldDrawing::Cursor HeldDrawing::CursorOf(std::uint32_t index, bool downwards) c
             return Cursor{width == 1 ? Cursor::kPixel : Cursor::kFill, e.x0, 0, width, 1, &e.colour, 0, last, index};
         case Entry::kRow:
             if (e.step == 1)
-                return Cursor{Cursor::kCopy, e.x0, 0, width, 1, colours_.get() + e.first, 0, last, index};
+                return Cursor{Cursor::kCopy, e.x0, 0, width, 1, colours_.data() + e.first, 0, last, index};
             return Cursor{Cursor::kSpaced, e.x0, 0, (width - 1) / e.step + 1, e.step,
-                          colours_.get() + e.first, 0, last, index};
+                          colours_.data() + e.first, 0, last, index};
         case Entry::kColumn: {
-            const COLORREF* first = colours_.get() + e.first;
+            const COLORREF* first = colours_.data() + e.first;
             return Cursor{Cursor::kPixel, e.x0, 0, 1, 1, downwards ? first : first + (rows - 1), sign, last, index};
         }
         case Entry::kBand:
@@ -315,7 +314,7 @@ void HeldDrawing::WriteBandRow(const Entry& e, int y, COLORREF* row) const {
     }
     if (lo >= hi) return;
     const int x = lo->x0 + e.step * (y - lo->y0);
-    const COLORREF* colours = colours_.get() + e.first + (lo - lines);
+    const COLORREF* colours = colours_.data() + e.first + (lo - lines);
     std::copy(colours, colours + (hi - lo), row + x);
 }
 

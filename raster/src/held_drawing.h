@@ -115,7 +115,7 @@ private:
     // Appends an entry whose colours, if any, follow from the current end of
     // the colours; null when the queue is full.
     Entry* Append(const Entry& entry, std::size_t colours);
-    bool HasRoom(std::size_t colours) const { return colourCount_ + colours <= kColourCapacity; }
+    bool HasRoom(std::size_t colours) const { return colours_.size() + colours <= kColourCapacity; }
 
     Cursor CursorOf(std::uint32_t index, bool downwards) const;
     void Sweep(const PixelRows& pixels, const std::vector<std::uint32_t>& order, bool downwards);
@@ -123,8 +123,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<BandLine> bandLines_;
-    std::unique_ptr<COLORREF[]> colours_;
-    std::size_t colourCount_ = 0;
+    std::vector<COLORREF> colours_;  // grows as drawing comes, up to kColourCapacity
     // The last pixel the caller wrote at once, to notice a column being drawn.
     int lastX_ = -2, lastY_ = -2;
     HeldDrawingCounts counts_;
