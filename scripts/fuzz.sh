@@ -14,6 +14,13 @@ seconds=${1:?usage: fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_script fuzz_options fuzz_held)
+for target in "${targets[@]}"; do
+  case $target in
+    fuzz_script | fuzz_options | fuzz_held) ;;
+    *) echo "fuzz: no target is named '$target'; the targets are fuzz_script, fuzz_options, fuzz_held" >&2
+       exit 2 ;;
+  esac
+done
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMORA_FUZZ=ON \
   -DVEMORA_BUILD_APP=OFF -DVEMORA_BUILD_TESTS=OFF -DVEMORA_BUILD_BENCH=OFF -DVEMORA_INSTALL=OFF \
