@@ -78,7 +78,8 @@ public:
         POINT position{0, 0};
     };
 
-    Impl(Surface* target, Drawing drawing) : surface(target), limit(target->Bounds()) {
+    Impl(Surface* target, PixelRows borrowed, PixelBox bounds, Drawing drawing)
+        : surface(target), rows(borrowed), limit(bounds) {
         state.clip = limit;
         stockPen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
         state.selectedPen = &stockPen;
@@ -92,22 +93,35 @@ public:
         if (held && !held->Empty()) WriteOut();
     }
 
+    // The pixels, with everything held before written out: a surface's gate
+    // sees to that, borrowed memory has only this device to wait for.
+    PixelRows Pixels() {
+        if (surface != nullptr) return surface->Access();
+        Flush();
+        return rows;
+    }
+    // Drawing has just been held: a surface must know whom to ask for it.
+    void Holding() {
+        if (surface != nullptr) surface->Hold(this);
+    }
+
     // A clipped, non-empty box: held when it can be, otherwise drawn at once,
-    // after what is held (the surface's gate sees to that).
+    // after what is held.
     void PlaceBox(const PixelBox& box, COLORREF colour) {
         if (held && held->HoldFill(box, colour)) {
-            surface->Hold(this);
+            Holding();
             return;
         }
-        const PixelRows pixels = surface->Access();
+        const PixelRows pixels = Pixels();
         const auto width = static_cast<std::size_t>(box.right - box.left);
         for (int y = box.top; y < box.bottom; ++y) std::fill_n(pixels.Row(y) + box.left, width, colour);
     }
 
     void DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour);
 
-    Surface* surface;
-    PixelBox limit;  // what the device may touch at all
+    Surface* surface;  // null when the pixels are borrowed
+    PixelRows rows;    // the borrowed pixels
+    PixelBox limit;    // what the device may touch at all
     State state;
     std::vector<State> saved;
     CPen stockPen;
@@ -119,13 +133,20 @@ public:
 
 private:
     void WriteOut() override {
+        if (surface == nullptr) {
+            held->WriteOut(rows);
+            return;
+        }
         surface->Release(this);
         held->WriteOut(surface->Access());
     }
 };
 
 RasterDevice::RasterDevice(Surface* surface, Drawing drawing)
-    : impl_(std::make_unique<Impl>(surface, drawing)) {}
+    : impl_(std::make_unique<Impl>(surface, PixelRows{}, surface->Bounds(), drawing)) {}
+
+RasterDevice::RasterDevice(PixelRows pixels, PixelBox bounds, Drawing drawing)
+    : impl_(std::make_unique<Impl>(nullptr, pixels, bounds, drawing)) {}
 
 RasterDevice::~RasterDevice() = default;
 
@@ -237,13 +258,13 @@ void RasterDevice::Impl::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF co
         const auto top = static_cast<int>(yStart + ySign * topStep);
         if (held->HoldDiagonal(top, static_cast<int>(rows), static_cast<int>(xStart + xSign * topStep),
                                static_cast<int>(xSign * ySign), colour & 0x00FFFFFFu)) {
-            surface->Hold(this);
+            Holding();
             return;
         }
     }
 
     // Bresenham from the first visible step: offset and error carried along.
-    const PixelRows pixels = surface->Access();
+    const PixelRows pixels = Pixels();
     auto [offset, error] = rounding.At(first);
     const COLORREF c = colour & 0x00FFFFFFu;
     for (i64 step = first; step <= last; ++step) {
@@ -332,12 +353,12 @@ COLORREF RasterDevice::GetBkColor() const { return impl_->state.bkColor; }
 
 COLORREF RasterDevice::GetPixel(int x, int y) {
     if (!impl_->state.clip.Contains(x, y)) return CLR_INVALID;
-    return impl_->surface->Access().Row(y)[x];
+    return impl_->Pixels().Row(y)[x];
 }
 
 COLORREF RasterDevice::SetPixel(int x, int y, COLORREF colour) {
     if (!impl_->state.clip.Contains(x, y)) return CLR_INVALID;
-    impl_->surface->Access().Row(y)[x] = colour & 0x00FFFFFFu;
+    impl_->Pixels().Row(y)[x] = colour & 0x00FFFFFFu;
     return colour & 0x00FFFFFFu;
 }
 

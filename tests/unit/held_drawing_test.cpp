@@ -12,6 +12,7 @@
 #include "canvas.h"
 #include "held_drawing.h"
 #include "vemora/raster/raster_device.h"
+#include "vemora/showcase/showcase.h"
 
 using namespace vemora;
 
@@ -132,6 +133,31 @@ TEST(HeldDrawing, ContextsOnOneSurfaceKeepTheirOrder) {
     paint(held, RasterDevice::Drawing::Held);
     paint(immediate, RasterDevice::Drawing::Immediate);
     EXPECT_TRUE(held.Pixels() == immediate.Pixels());
+}
+
+// A device over memory the caller owns, here rows 100 to 299 of the
+// showcase in a buffer wider than the picture, paints what a surface gets
+// in those rows, and touches nothing else of the buffer.
+TEST(HeldDrawing, BorrowedRowsGetTheSurfacesPixels) {
+    const int w = 831, h = 536, stride = 840, top = 100, bottom = 300;
+    Surface whole(w, h, kDialogBackground);
+    {
+        CDC dc(&whole);
+        PaintShowcase(&dc, RECT{0, 0, w, h});
+    }
+    std::vector<COLORREF> memory(static_cast<std::size_t>(stride) * (bottom - top), kSentinel);
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < w; ++x) memory[static_cast<std::size_t>(y - top) * stride + x] = kDialogBackground;
+    const PixelRows rows{memory.data() - static_cast<std::ptrdiff_t>(top) * stride, stride};
+    {
+        CDC dc(std::make_unique<RasterDevice>(rows, PixelBox{0, top, w, bottom}));
+        PaintShowcase(&dc, RECT{0, 0, w, h});
+        EXPECT_EQ(dc.GetSurface(), nullptr);
+    }
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < w; ++x) ASSERT_EQ(Rgb{rows.Row(y)[x]}, Rgb{whole.At(x, y)}) << x << ", " << y;
+        for (int x = w; x < stride; ++x) ASSERT_EQ(Rgb{rows.Row(y)[x]}, Rgb{kSentinel});
+    }
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ public:
 
     // A device over the whole surface, which must outlive it.
     explicit RasterDevice(Surface* surface, Drawing drawing = Drawing::Held);
+    // A device over pixels the caller owns: pixel (x, y) of bounds is
+    // pixels.Row(y)[x]. The caller keeps them alive and leaves them alone
+    // while the device lives; everything held is written out by Flush and
+    // when the device goes.
+    RasterDevice(PixelRows pixels, PixelBox bounds, Drawing drawing = Drawing::Held);
     RasterDevice(const RasterDevice&) = delete;
     RasterDevice& operator=(const RasterDevice&) = delete;
     ~RasterDevice() override;
