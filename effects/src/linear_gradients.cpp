@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "accumulator_skip.h"
 #include "colour_steps.h"
@@ -133,33 +134,39 @@ BandRun ColumnsOf(RECT rect, const ClipLimits& clip) {
 // ones away), so DrawLine would issue exactly one FillSolidRect for it: the
 // walk issues that fill itself, keeping the colour arithmetic in registers
 // across the lines.
-template <bool kRows>
-void WalkLines(CDC* dc, const BandRun& run, COLORREF base, ColorDelta increment, int spacing) {
+// The lines' colours are worked out a batch at a time and handed to the
+// context as one run of fills, which it records call by call.
+void WalkBands(CDC* dc, const BandRun& run, bool clipEmpty, COLORREF base, ColorDelta increment,
+               int spacing) {
+    if (spacing < 1 || clipEmpty || !SpanReaches(run.from, run.to, run.clipFrom, run.clipTo))
+        return;
     ColorDelta acc{};
     const std::uint64_t hidden =
         PositionsBelow(run.first, std::min<i64>(run.clipFirst, run.end), spacing);
     SkipAccumulateUp(acc, base, increment, hidden);
     const int extent = WrapSub(run.to, run.from);
     const i64 stop = std::min<i64>(run.end, run.clipEnd);
-    for (i64 at = run.first + static_cast<i64>(hidden) * spacing; at < stop; at += spacing) {
-        const int line = static_cast<int>(at);
-        const COLORREF colour = OffsetColourOf(OFFSET_ADD, base, acc);
-        if constexpr (kRows)
-            dc->FillSolidRect(run.from, line, extent, 1, colour);
-        else
-            dc->FillSolidRect(line, run.from, 1, extent, colour);
-        AccumulateUpOf(acc, base, increment);
+    constexpr std::size_t kBatch = 4096;
+    thread_local std::vector<COLORREF> colours(kBatch);
+    for (i64 at = run.first + static_cast<i64>(hidden) * spacing; at < stop;) {
+        const auto lines = static_cast<std::size_t>(
+            std::min<std::uint64_t>(PositionsBelow(at, stop, spacing), kBatch));
+        for (std::size_t i = 0; i < lines; ++i) {
+            colours[i] = OffsetColourOf(OFFSET_ADD, base, acc);
+            AccumulateUpOf(acc, base, increment);
+        }
+        FillRun fills;
+        fills.count = lines;
+        if (run.rows) {
+            fills.x = run.from, fills.y = static_cast<int>(at), fills.dy = spacing;
+            fills.cx = extent, fills.cy = 1;
+        } else {
+            fills.x = static_cast<int>(at), fills.y = run.from, fills.dx = spacing;
+            fills.cx = 1, fills.cy = extent;
+        }
+        dc->FillSolidRects(fills, colours.data());
+        at += static_cast<i64>(lines) * spacing;
     }
-}
-
-void WalkBands(CDC* dc, const BandRun& run, bool clipEmpty, COLORREF base, ColorDelta increment,
-               int spacing) {
-    if (spacing < 1 || clipEmpty || !SpanReaches(run.from, run.to, run.clipFrom, run.clipTo))
-        return;
-    if (run.rows)
-        WalkLines<true>(dc, run, base, increment, spacing);
-    else
-        WalkLines<false>(dc, run, base, increment, spacing);
 }
 
 }  // namespace

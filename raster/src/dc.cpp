@@ -79,6 +79,37 @@ void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
                   WrapSub(rect->bottom, rect->top), colour);
 }
 
+void CDC::FillSolidRects(const FillRun& run, const COLORREF* colours) {
+    if (run.count == 0) return;
+    if (recorder_)
+        for (std::size_t i = 0; i < run.count; ++i)
+            Record(DcOp::Kind::FillSolidRect, run.X(i), run.Y(i), run.cx, run.cy, colours[i]);
+    device_->FillSolidRects(run, colours);
+}
+
+// The device reports what it saw of each pixel, so the record is that of the
+// walk, in its order, whichever order the device worked in.
+void CDC::RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables) {
+    if (!recorder_) {
+        device_->RecolourPixels(walked, askVisible, tables, nullptr);
+        return;
+    }
+    std::vector<COLORREF> seen;
+    device_->RecolourPixels(walked, askVisible, tables, &seen);
+    const std::int64_t width = std::int64_t{walked.right} - walked.left;
+    if (width <= 0 || walked.bottom <= walked.top) return;
+    for (std::int64_t x = walked.left; x < walked.right; ++x) {
+        for (std::int64_t y = walked.top; y < walked.bottom; ++y) {
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            if (askVisible) Record(DcOp::Kind::PtVisible, px, py);
+            const COLORREF old = seen[static_cast<std::size_t>((y - walked.top) * width + (x - walked.left))];
+            if (old == kSkippedPixel) continue;
+            Record(DcOp::Kind::GetPixel, px, py);
+            Record(DcOp::Kind::SetPixel, px, py, 0, 0, tables.Apply(old));
+        }
+    }
+}
+
 BOOL CDC::LineTo(int x, int y) {
     if (recorder_) {
         const POINT from = device_->GetCurrentPosition();

@@ -133,6 +133,22 @@ bool HeldDrawing::HoldColumn(const PixelBox& box, COLORREF colour) {
     return true;
 }
 
+bool HeldDrawing::HoldColumn(int x, int top, std::size_t count, const COLORREF* colours) {
+    if (Append(Entry{Entry::kColumn, top, top + static_cast<int>(count), x, x + 1, 1, 0, 0}, count) == nullptr)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) colours_.push_back(colours[i] & 0x00FFFFFFu);
+    ++counts_.runHeld;
+    return true;
+}
+
+bool HeldDrawing::HoldRow(int x, int y, int step, std::size_t count, const COLORREF* colours) {
+    const int right = x + static_cast<int>(count - 1) * step + 1;
+    if (Append(Entry{Entry::kRow, y, y + 1, x, right, step, 0, 0}, count) == nullptr) return false;
+    for (std::size_t i = 0; i < count; ++i) colours_.push_back(colours[i] & 0x00FFFFFFu);
+    ++counts_.runHeld;
+    return true;
+}
+
 HeldDrawing::Entry* HeldDrawing::Append(const Entry& entry, std::size_t colours) {
     if (entries_.size() >= kEntryCapacity || !HasRoom(colours)) {
         ++counts_.refusedFull;

@@ -32,6 +32,7 @@ struct HeldDrawingCounts {
     std::uint64_t columnHeld = 0;        // a thin column held on its own
     std::uint64_t rowHeld = 0;           // a row held behind held drawing
     std::uint64_t diagonalHeld = 0;      // a 45-degree line held on its own
+    std::uint64_t runHeld = 0;           // a run of pixels down a column or along a row
     std::uint64_t bandStarted = 0;       // two 45-degree lines one pixel apart: a band
     std::uint64_t bandExtended = 0;      // one more line of a band
     std::uint64_t refusedFull = 0;       // refused because the queue was full
@@ -57,6 +58,11 @@ public:
     // A clipped 45-degree line: rows [top, top + rows), pixel x on row top,
     // moving step (1 or -1) per row. True when held.
     bool HoldDiagonal(int top, int rows, int x, int step, COLORREF colour);
+    // count pixels down column x from row top, in the colours given (bits 24
+    // to 31 are cleared). True when held.
+    bool HoldColumn(int x, int top, std::size_t count, const COLORREF* colours);
+    // count pixels along row y, at x, x + step, ..., in the colours given.
+    bool HoldRow(int x, int y, int step, std::size_t count, const COLORREF* colours);
 
     bool Empty() const { return entries_.empty(); }
     // Writes everything held to the pixels, in the order it was held, and

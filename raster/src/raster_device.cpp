@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "held_drawing.h"
@@ -172,6 +173,80 @@ void RasterDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) 
     if (y1 < y0) std::swap(y0, y1);
     const PixelBox box = IntersectBox(d.state.clip, x0, y0, x1, y1);
     if (!box.Empty()) d.PlaceBox(box, colour & 0x00FFFFFFu);
+}
+
+namespace {
+
+// The i in [0, count) for which first + i * step (step >= 1) lies in [lo, hi).
+std::pair<i64, i64> StepsWithin(i64 first, i64 step, i64 count, i64 lo, i64 hi) {
+    i64 begin = 0, end = count;
+    if (first < lo) begin = std::max(begin, (lo - first + step - 1) / step);
+    if (hi <= first) return {0, 0};
+    end = std::min(end, (hi - 1 - first) / step + 1);
+    return {begin, std::max(begin, end)};
+}
+
+}  // namespace
+
+// Runs of rows one pixel high and of columns one pixel wide, the band
+// painters' lines, are placed whole: clipped once, then written row by row,
+// or held when they are single pixels down a column (a strip) or along a row
+// behind held drawing. Any other run is taken call by call.
+void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
+    if (run.count == 0) return;
+    Impl& d = *impl_;
+    const bool rows = run.dx == 0 && run.dy >= 1 && run.cy == 1 && run.cx >= 1;
+    const bool columns = run.dy == 0 && run.dx >= 1 && run.cx == 1 && run.cy >= 1;
+    if (!rows && !columns) {
+        DcDevice::FillSolidRects(run, colours);
+        return;
+    }
+    d.state.bkColor = colours[run.count - 1];
+    const PixelBox& clip = d.state.clip;
+    const auto count = static_cast<i64>(run.count);
+    if (rows) {
+        const i64 left = std::max<i64>(run.x, clip.left), right = std::min<i64>(i64{run.x} + run.cx, clip.right);
+        const auto [first, end] = StepsWithin(run.y, run.dy, count, clip.top, clip.bottom);
+        if (left >= right || first >= end) return;
+        const auto n = static_cast<std::size_t>(end - first);
+        const int top = run.Y(static_cast<std::size_t>(first));
+        if (run.cx == 1 && run.dy == 1 && d.held &&
+            d.held->HoldColumn(static_cast<int>(left), top, n, colours + first)) {
+            d.Holding();
+            return;
+        }
+        const PixelRows pixels = d.Pixels();
+        const auto width = static_cast<std::size_t>(right - left);
+        for (i64 i = first; i < end; ++i)
+            std::fill_n(pixels.Row(run.Y(static_cast<std::size_t>(i))) + left, width,
+                        colours[i] & 0x00FFFFFFu);
+        return;
+    }
+    const i64 top = std::max<i64>(run.y, clip.top), bottom = std::min<i64>(i64{run.y} + run.cy, clip.bottom);
+    const auto [first, end] = StepsWithin(run.x, run.dx, count, clip.left, clip.right);
+    if (top >= bottom || first >= end) return;
+    const auto n = static_cast<std::size_t>(end - first);
+    const int left = run.X(static_cast<std::size_t>(first));
+    if (run.cy == 1 && d.held && !d.held->Empty() &&
+        d.held->HoldRow(left, static_cast<int>(top), run.dx, n, colours + first)) {
+        d.Holding();
+        return;
+    }
+    // The row every visible column paints on each row, cleared of bits 24 to
+    // 31 once, then copied to each row.
+    thread_local std::vector<COLORREF> pattern;
+    pattern.resize(n);
+    for (std::size_t i = 0; i < n; ++i) pattern[i] = colours[first + static_cast<i64>(i)] & 0x00FFFFFFu;
+    const PixelRows pixels = d.Pixels();
+    const auto step = static_cast<std::size_t>(run.dx);
+    for (i64 y = top; y < bottom; ++y) {
+        COLORREF* row = pixels.Row(static_cast<int>(y)) + left;
+        if (step == 1) {
+            std::copy_n(pattern.data(), n, row);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) row[i * step] = pattern[i];
+        }
+    }
 }
 
 CPen* RasterDevice::SelectObject(CPen* pen) {
@@ -363,6 +438,27 @@ COLORREF RasterDevice::SetPixel(int x, int y, COLORREF colour) {
 }
 
 BOOL RasterDevice::PtVisible(int x, int y) { return impl_->state.clip.Contains(x, y) ? TRUE : FALSE; }
+
+// Every pixel depends only on itself, so the walk goes row by row, in memory
+// order. The clip is a rectangle: a pixel inside it is visible, one outside
+// is turned away by PtVisible or reads as CLR_INVALID and takes no write.
+void RasterDevice::RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables,
+                                  std::vector<COLORREF>* seen) {
+    const i64 width = i64{walked.right} - walked.left, height = i64{walked.bottom} - walked.top;
+    if (width <= 0 || height <= 0) return;
+    if (seen != nullptr)
+        seen->assign(static_cast<std::size_t>(width * height), askVisible ? kSkippedPixel : CLR_INVALID);
+    const PixelBox box = IntersectBox(impl_->state.clip, walked.left, walked.top, walked.right, walked.bottom);
+    if (box.Empty()) return;
+    const PixelRows pixels = impl_->Pixels();
+    const auto n = static_cast<std::size_t>(box.right - box.left);
+    for (int y = box.top; y < box.bottom; ++y) {
+        COLORREF* row = pixels.Row(y) + box.left;
+        if (seen != nullptr)
+            std::copy_n(row, n, seen->data() + (i64{y} - walked.top) * width + (box.left - walked.left));
+        for (std::size_t i = 0; i < n; ++i) row[i] = tables.Apply(row[i]);
+    }
+}
 
 int RasterDevice::GetClipBox(RECT* rect) const {
     const PixelBox& c = impl_->state.clip;

@@ -95,6 +95,7 @@ std::string UnexercisedWaysOfHolding() {
         {"column held", c.columnHeld},
         {"row held", c.rowHeld},
         {"diagonal held", c.diagonalHeld},
+        {"run held", c.runHeld},
         {"band started", c.bandStarted},
         {"band extended", c.bandExtended},
         {"refused when full", c.refusedFull},

@@ -82,6 +82,9 @@ public:
         device_->FillSolidRect(x, y, cx, cy, colour);
     }
     void FillSolidRect(const RECT* rect, COLORREF colour);
+    // The FillSolidRect calls of a run, in order, handed to the device as
+    // one; a recorder sees each call.
+    void FillSolidRects(const FillRun& run, const COLORREF* colours);
 
     CPen* SelectObject(CPen* pen) { return device_->SelectObject(pen); }
     POINT MoveTo(int x, int y) { return device_->MoveTo(x, y); }
@@ -124,6 +127,12 @@ public:
 
     // The smallest rectangle around the clip region; NULLREGION when empty.
     int GetClipBox(RECT* rect) const { return device_->GetClipBox(rect); }
+
+    // A pixel filter's walk over walked, column by column: PtVisible first
+    // when askVisible, then GetPixel, and SetPixel of the colour tables give
+    // for the old one, for every pixel, handed to the device as one; a
+    // recorder sees each call.
+    void RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables);
 
 private:
     void Record(DcOp::Kind kind, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0,

@@ -47,6 +47,7 @@ public:
     // negative extent paints towards smaller coordinates); sets the
     // background colour to the colour.
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override;
+    void FillSolidRects(const FillRun& run, const COLORREF* colours) override;
 
     CPen* SelectObject(CPen* pen) override;
     POINT MoveTo(int x, int y) override;
@@ -84,6 +85,8 @@ public:
     BOOL PtVisible(int x, int y) override;
     // The smallest rectangle around the clip region; NULLREGION when empty.
     int GetClipBox(RECT* rect) const override;
+    void RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables,
+                        std::vector<COLORREF>* seen) override;
 
 private:
     class Impl;
