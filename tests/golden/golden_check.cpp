@@ -24,6 +24,7 @@
 
 #include "golden.h"
 #include "held_drawing.h"
+#include "vemora/raster/simd.h"
 
 using namespace vemora;
 
@@ -61,6 +62,7 @@ std::string Facts() {
     facts += ", not optimised";
 #endif
     facts += ", FLT_EVAL_METHOD " + std::to_string(FLT_EVAL_METHOD);
+    facts += std::string(", instructions ") + SimdLevelName(ActiveSimdLevel());
     return facts;
 }
 
