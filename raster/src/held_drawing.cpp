@@ -1,5 +1,7 @@
 #include "held_drawing.h"
 
+#include "pixel_kernels.h"
+
 #include <algorithm>
 #include <atomic>
 #include <numeric>
@@ -235,6 +237,7 @@ void HeldDrawing::Sweep(const PixelRows& pixels, const std::vector<std::uint32_t
     const int advance = downwards ? 1 : -1;
     auto firstRow = [&](std::uint32_t i) { return downwards ? entries_[i].y0 : entries_[i].y1 - 1; };
     active_.clear();
+    const PixelKernels& kernels = ActivePixelKernels();
     std::size_t next = 0;
     int y = firstRow(order[0]);
     while (true) {
@@ -267,8 +270,8 @@ void HeldDrawing::Sweep(const PixelRows& pixels, const std::vector<std::uint32_t
         for (Cursor& c : active_) {
             switch (c.kind) {
                 case Cursor::kPixel: row[c.x] = *c.colour; break;
-                case Cursor::kFill: std::fill_n(row + c.x, c.width, *c.colour); break;
-                case Cursor::kCopy: std::copy_n(c.colour, c.width, row + c.x); break;
+                case Cursor::kFill: kernels.fill(row + c.x, static_cast<std::size_t>(c.width), *c.colour); break;
+                case Cursor::kCopy: kernels.copy(row + c.x, c.colour, static_cast<std::size_t>(c.width)); break;
                 case Cursor::kSpaced:
                     for (int j = 0; j < c.width; ++j) row[c.x + j * c.step] = c.colour[j];
                     break;

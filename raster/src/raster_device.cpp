@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "held_drawing.h"
+#include "pixel_kernels.h"
 
 namespace vemora {
 
@@ -115,7 +116,8 @@ public:
         }
         const PixelRows pixels = Pixels();
         const auto width = static_cast<std::size_t>(box.right - box.left);
-        for (int y = box.top; y < box.bottom; ++y) std::fill_n(pixels.Row(y) + box.left, width, colour);
+        const PixelKernels& kernels = ActivePixelKernels();
+        for (int y = box.top; y < box.bottom; ++y) kernels.fill(pixels.Row(y) + box.left, width, colour);
     }
 
     void DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour);
@@ -217,9 +219,9 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
         }
         const PixelRows pixels = d.Pixels();
         const auto width = static_cast<std::size_t>(right - left);
+        const PixelKernels& kernels = ActivePixelKernels();
         for (i64 i = first; i < end; ++i)
-            std::fill_n(pixels.Row(run.Y(static_cast<std::size_t>(i))) + left, width,
-                        colours[i] & 0x00FFFFFFu);
+            kernels.fill(pixels.Row(run.Y(static_cast<std::size_t>(i))) + left, width, colours[i] & 0x00FFFFFFu);
         return;
     }
     const i64 top = std::max<i64>(run.y, clip.top), bottom = std::min<i64>(i64{run.y} + run.cy, clip.bottom);
@@ -232,20 +234,17 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
         d.Holding();
         return;
     }
-    // The row every visible column paints on each row, cleared of bits 24 to
-    // 31 once, then copied to each row.
-    thread_local std::vector<COLORREF> pattern;
-    pattern.resize(n);
-    for (std::size_t i = 0; i < n; ++i) pattern[i] = colours[first + static_cast<i64>(i)] & 0x00FFFFFFu;
     const PixelRows pixels = d.Pixels();
+    const PixelKernels& kernels = ActivePixelKernels();
+    const COLORREF* shown = colours + first;
+    if (run.dx == 1) {  // each row a copy of the visible colours
+        for (i64 y = top; y < bottom; ++y) kernels.copy(pixels.Row(static_cast<int>(y)) + left, shown, n);
+        return;
+    }
     const auto step = static_cast<std::size_t>(run.dx);
     for (i64 y = top; y < bottom; ++y) {
         COLORREF* row = pixels.Row(static_cast<int>(y)) + left;
-        if (step == 1) {
-            std::copy_n(pattern.data(), n, row);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) row[i * step] = pattern[i];
-        }
+        for (std::size_t i = 0; i < n; ++i) row[i * step] = shown[i] & 0x00FFFFFFu;
     }
 }
 
@@ -452,11 +451,15 @@ void RasterDevice::RecolourPixels(const RECT& walked, bool askVisible, const Pix
     if (box.Empty()) return;
     const PixelRows pixels = impl_->Pixels();
     const auto n = static_cast<std::size_t>(box.right - box.left);
+    const PixelKernels& kernels = ActivePixelKernels();
     for (int y = box.top; y < box.bottom; ++y) {
         COLORREF* row = pixels.Row(y) + box.left;
         if (seen != nullptr)
             std::copy_n(row, n, seen->data() + (i64{y} - walked.top) * width + (box.left - walked.left));
-        for (std::size_t i = 0; i < n; ++i) row[i] = tables.Apply(row[i]);
+        if (tables.byGrey != nullptr)
+            kernels.recolourByGrey(row, n, tables.byGrey);
+        else
+            kernels.recolour(row, n, tables.red, tables.green, tables.blue);
     }
 }
 

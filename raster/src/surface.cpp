@@ -1,5 +1,7 @@
 #include "vemora/raster/surface.h"
 
+#include "pixel_kernels.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -64,7 +66,8 @@ void Surface::FillBox(const PixelBox& box, COLORREF colour) {
     const PixelRows rows = Access();
     const COLORREF c = colour & 0x00FFFFFFu;
     const auto n = static_cast<std::size_t>(box.right - box.left);
-    for (int y = box.top; y < box.bottom; ++y) std::fill_n(rows.Row(y) + box.left, n, c);
+    const PixelKernels& kernels = ActivePixelKernels();
+    for (int y = box.top; y < box.bottom; ++y) kernels.fill(rows.Row(y) + box.left, n, c);
 }
 
 }  // namespace vemora

@@ -5,12 +5,6 @@
 // 0x8000000000000000, whose low eight bits are 0, as the arithmetic asks.
 #include <immintrin.h>
 
-// gcc 12 takes the deliberately undefined vectors inside its own AVX-512
-// intrinsics for uninitialised ones.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 #include "colour_runs_check.h"
 
 namespace vemora {
