@@ -125,6 +125,15 @@ BENCHMARK(BM_FrameVsFill)
     ->Args({FRAME_FLAT, 1024})
     ->Unit(benchmark::kMillisecond);
 
+// The showcase's own frame: width 20 on a column of the dialog's height.
+void BM_ShowcaseFrameVsFill(benchmark::State& state) {
+    const CPaintEffects fx;
+    RunAgainstFill(state, 200, ShowcaseClientSize().height, [&](CDC* dc, RECT area) {
+        fx.DrawFrame(dc, area, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose, 20, FRAME_RAISED);
+    });
+}
+BENCHMARK(BM_ShowcaseFrameVsFill)->Unit(benchmark::kMillisecond);
+
 enum Filter { kDesaturate, kLighten, kDimRedGreen };
 
 void BM_FilterVsFill(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include "pixel_kernels.h"
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <numeric>
 
@@ -138,7 +139,7 @@ bool HeldDrawing::HoldColumn(const PixelBox& box, COLORREF colour) {
 bool HeldDrawing::HoldColumn(int x, int top, std::size_t count, const COLORREF* colours) {
     if (Append(Entry{Entry::kColumn, top, top + static_cast<int>(count), x, x + 1, 1, 0, 0}, count) == nullptr)
         return false;
-    for (std::size_t i = 0; i < count; ++i) colours_.push_back(colours[i] & 0x00FFFFFFu);
+    AppendColours(colours, count);
     ++counts_.runHeld;
     return true;
 }
@@ -146,9 +147,15 @@ bool HeldDrawing::HoldColumn(int x, int top, std::size_t count, const COLORREF* 
 bool HeldDrawing::HoldRow(int x, int y, int step, std::size_t count, const COLORREF* colours) {
     const int right = x + static_cast<int>(count - 1) * step + 1;
     if (Append(Entry{Entry::kRow, y, y + 1, x, right, step, 0, 0}, count) == nullptr) return false;
-    for (std::size_t i = 0; i < count; ++i) colours_.push_back(colours[i] & 0x00FFFFFFu);
+    AppendColours(colours, count);
     ++counts_.runHeld;
     return true;
+}
+
+void HeldDrawing::AppendColours(const COLORREF* colours, std::size_t count) {
+    const std::size_t at = colours_.size();
+    colours_.resize(at + count);
+    ActivePixelKernels().copy(colours_.data() + at, colours, count);
 }
 
 HeldDrawing::Entry* HeldDrawing::Append(const Entry& entry, std::size_t colours) {
@@ -200,123 +207,110 @@ bool HeldDrawing::HoldDiagonal(int top, int rows, int x, int step, COLORREF colo
     return true;
 }
 
-// Row by row: each row writes every entry covering it, in the order the
-// entries were held, so where they overlap the later one wins as it would
-// have drawing them one by one. Rows are independent, so they may go down or
-// up: whichever way lets entries join the active list at its end, which is
-// kept in held order; between rows each entry's position and colours move on
-// by fixed amounts.
+// A block of rows at a time: each block writes every entry covering it, in
+// the order the entries were held, so where they overlap the later one wins
+// as it would have drawing them one by one. A block of rows stays in the
+// cache while every entry writes its part of it, so even an entry one pixel
+// wide, which touches one pixel per row, costs about a store per pixel.
 void HeldDrawing::WriteOut(const PixelRows& pixels) {
     const std::size_t n = entries_.size();
     if (n == 0) return;
-    down_.resize(n);
-    std::iota(down_.begin(), down_.end(), 0u);
-    up_ = down_;
-    std::stable_sort(down_.begin(), down_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    byStart_.resize(n);
+    std::iota(byStart_.begin(), byStart_.end(), 0u);
+    std::stable_sort(byStart_.begin(), byStart_.end(), [this](std::uint32_t a, std::uint32_t b) {
         return entries_[a].y0 < entries_[b].y0;
     });
-    std::stable_sort(up_.begin(), up_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return entries_[a].y1 > entries_[b].y1;
-    });
-    // Entries that join before an earlier-held one have to be merged in.
-    auto outOfOrder = [](const std::vector<std::uint32_t>& order) {
-        std::size_t count = 0;
-        for (std::size_t i = 1; i < order.size(); ++i) count += order[i] < order[i - 1];
-        return count;
-    };
-    const bool downwards = outOfOrder(down_) <= outOfOrder(up_);
-    Sweep(pixels, downwards ? down_ : up_, downwards);
+    constexpr int kBlockRows = 32;
+    active_.clear();
+    std::size_t next = 0;
+    int blockTop = entries_[byStart_[0]].y0;
+    while (next < n || !active_.empty()) {
+        if (active_.empty()) blockTop = std::max(blockTop, entries_[byStart_[next]].y0);
+        const int blockBottom = blockTop + std::min(kBlockRows, INT_MAX - blockTop);
+        // Entries starting in the block join the active ones, in held order.
+        const std::size_t joined = active_.size();
+        for (; next < n && entries_[byStart_[next]].y0 < blockBottom; ++next) active_.push_back(byStart_[next]);
+        if (active_.size() > joined) {
+            std::sort(active_.begin() + static_cast<std::ptrdiff_t>(joined), active_.end());
+            std::inplace_merge(active_.begin(), active_.begin() + static_cast<std::ptrdiff_t>(joined), active_.end());
+        }
+        for (std::size_t at = 0; at < active_.size();) {
+            // Columns held one after another are written together, row by
+            // row: a block's rows lie some thousands of bytes apart, and
+            // writing one column down them would keep missing the cache.
+            std::size_t columns = at;
+            while (columns < active_.size() && entries_[active_[columns]].kind == Entry::kColumn) ++columns;
+            if (columns - at >= 2) {
+                WriteColumns(pixels, at, columns, blockTop, blockBottom);
+                at = columns;
+                continue;
+            }
+            const Entry& e = entries_[active_[at++]];
+            WriteRows(pixels, e, std::max(e.y0, blockTop), std::min(e.y1, blockBottom));
+        }
+        std::erase_if(active_, [this, blockBottom](std::uint32_t index) { return entries_[index].y1 <= blockBottom; });
+        if (blockBottom == INT_MAX) break;
+        blockTop = blockBottom;
+    }
     entries_.clear();
     bandLines_.clear();
     colours_.clear();
     ++counts_.writeOuts;
 }
 
-void HeldDrawing::Sweep(const PixelRows& pixels, const std::vector<std::uint32_t>& order,
-                        bool downwards) {
-    const int advance = downwards ? 1 : -1;
-    auto firstRow = [&](std::uint32_t i) { return downwards ? entries_[i].y0 : entries_[i].y1 - 1; };
-    active_.clear();
-    const PixelKernels& kernels = ActivePixelKernels();
-    std::size_t next = 0;
-    int y = firstRow(order[0]);
-    while (true) {
-        if (next < order.size() && firstRow(order[next]) == y) {
-            std::size_t joining = next;
-            while (joining < order.size() && firstRow(order[joining]) == y) ++joining;
-            if (active_.empty() || order[next] > active_.back().index) {
-                for (; next < joining; ++next) active_.push_back(CursorOf(order[next], downwards));
-            } else {
-                merged_.clear();
-                std::size_t a = 0;
-                while (a < active_.size() || next < joining) {
-                    if (next == joining || (a < active_.size() && active_[a].index < order[next]))
-                        merged_.push_back(active_[a++]);
-                    else
-                        merged_.push_back(CursorOf(order[next++], downwards));
-                }
-                active_.swap(merged_);
-            }
-        }
-        if (active_.empty()) {
-            if (next == order.size()) break;
-            y = firstRow(order[next]);
-            continue;
-        }
-        // Finished cursors stay in place, skipped, until they are half the
-        // list: removing each at once would move every later one.
+// Rows [top, bottom) of the column entries active_[first, end), row by row,
+// each row in held order.
+void HeldDrawing::WriteColumns(const PixelRows& pixels, std::size_t first, std::size_t end, int top,
+                               int bottom) {
+    columns_.clear();
+    for (std::size_t at = first; at < end; ++at) {
+        const Entry& e = entries_[active_[at]];
+        // Column colour of row y at colours[y]: the entry's colours shifted by its first row.
+        columns_.push_back(HeldColumn{e.x0, e.y0, e.y1, colours_.data() + e.first - e.y0});
+    }
+    for (int y = top; y < bottom; ++y) {
         COLORREF* row = pixels.Row(y);
-        std::size_t done = 0;
-        for (Cursor& c : active_) {
-            switch (c.kind) {
-                case Cursor::kPixel: row[c.x] = *c.colour; break;
-                case Cursor::kFill: kernels.fill(row + c.x, static_cast<std::size_t>(c.width), *c.colour); break;
-                case Cursor::kCopy: kernels.copy(row + c.x, c.colour, static_cast<std::size_t>(c.width)); break;
-                case Cursor::kSpaced:
-                    for (int j = 0; j < c.width; ++j) row[c.x + j * c.step] = c.colour[j];
-                    break;
-                case Cursor::kBand: WriteBandRow(entries_[c.index], y, row); break;
-                case Cursor::kDone: ++done; continue;
-            }
-            if (c.last == y) {
-                c.kind = Cursor::kDone;
-                ++done;
-            } else {
-                c.x += c.xAdvance;
-                c.colour += c.colourAdvance;
-            }
-        }
-        if (2 * done >= active_.size())
-            std::erase_if(active_, [](const Cursor& c) { return c.kind == Cursor::kDone; });
-        y += advance;
+        for (const HeldColumn& c : columns_)
+            if (y >= c.y0 && y < c.y1) row[c.x] = c.colours[y];
     }
 }
 
-// The cursor of an entry at its first row in the chosen direction.
-HeldDrawing::Cursor HeldDrawing::CursorOf(std::uint32_t index, bool downwards) const {
-    const Entry& e = entries_[index];
-    const int width = e.x1 - e.x0;
-    const int rows = e.y1 - e.y0;
-    const int last = downwards ? e.y1 - 1 : e.y0;
-    const int sign = downwards ? 1 : -1;
+// Rows [top, bottom) of one entry.
+void HeldDrawing::WriteRows(const PixelRows& pixels, const Entry& e, int top, int bottom) const {
+    const PixelKernels& kernels = ActivePixelKernels();
+    const auto width = static_cast<std::size_t>(e.x1 - e.x0);
     switch (e.kind) {
         case Entry::kSolid:
-            return Cursor{width == 1 ? Cursor::kPixel : Cursor::kFill, e.x0, 0, width, 1, &e.colour, 0, last, index};
-        case Entry::kRow:
-            if (e.step == 1)
-                return Cursor{Cursor::kCopy, e.x0, 0, width, 1, colours_.data() + e.first, 0, last, index};
-            return Cursor{Cursor::kSpaced, e.x0, 0, (width - 1) / e.step + 1, e.step,
-                          colours_.data() + e.first, 0, last, index};
+            for (int y = top; y < bottom; ++y) kernels.fill(pixels.Row(y) + e.x0, width, e.colour);
+            break;
+        case Entry::kRow: {
+            const COLORREF* colours = colours_.data() + e.first;
+            if (e.step == 1) {
+                for (int y = top; y < bottom; ++y) kernels.copy(pixels.Row(y) + e.x0, colours, width);
+            } else {
+                const auto count = static_cast<std::size_t>((e.x1 - e.x0 - 1) / e.step + 1);
+                const auto step = static_cast<std::size_t>(e.step);
+                for (int y = top; y < bottom; ++y) {
+                    COLORREF* row = pixels.Row(y) + e.x0;
+                    for (std::size_t i = 0; i < count; ++i) row[i * step] = colours[i];
+                }
+            }
+            break;
+        }
         case Entry::kColumn: {
-            const COLORREF* first = colours_.data() + e.first;
-            return Cursor{Cursor::kPixel, e.x0, 0, 1, 1, downwards ? first : first + (rows - 1), sign, last, index};
+            const COLORREF* colours = colours_.data() + e.first + (top - e.y0);
+            COLORREF* pixel = pixels.Row(top) + e.x0;
+            for (int y = top; y < bottom; ++y, pixel += pixels.stride) *pixel = *colours++;
+            break;
+        }
+        case Entry::kDiagonal: {
+            COLORREF* pixel = pixels.Row(top) + e.x0 + e.step * (top - e.y0);
+            for (int y = top; y < bottom; ++y, pixel += pixels.stride + e.step) *pixel = e.colour;
+            break;
         }
         case Entry::kBand:
-            return Cursor{Cursor::kBand, 0, 0, 0, 0, nullptr, 0, last, index};
-        case Entry::kDiagonal:
-        default:
-            return Cursor{Cursor::kPixel, downwards ? e.x0 : e.x0 + e.step * (rows - 1), e.step * sign, 1, 1,
-                          &e.colour, 0, last, index};
+            for (int y = top; y < bottom; ++y) WriteBandRow(e, y, pixels.Row(y));
+            break;
     }
 }
 

@@ -98,20 +98,6 @@ private:
     struct BandLine {
         int y0, y1, x0;  // rows [y0, y1); x0 on row y0
     };
-    // An entry being written out, moved on row by row: its pixels on the
-    // current row start at x, in *colour (kFill, kPixel) or colours from
-    // colour on (kCopy, kSpaced: every step-th pixel).
-    struct Cursor {
-        enum Kind : std::uint8_t { kPixel, kFill, kCopy, kSpaced, kBand, kDone };
-        Kind kind;
-        int x, xAdvance;
-        int width, step;
-        const COLORREF* colour;
-        int colourAdvance;
-        int last;  // the entry's last row in the order rows are written
-        std::uint32_t index;
-    };
-
     // Held colours and entries at most; a full queue refuses more.
     static constexpr std::size_t kColourCapacity = std::size_t{1} << 18;
     static constexpr std::size_t kEntryCapacity = std::size_t{1} << 14;
@@ -121,10 +107,12 @@ private:
     // Appends an entry whose colours, if any, follow from the current end of
     // the colours; null when the queue is full.
     Entry* Append(const Entry& entry, std::size_t colours);
+    // Colours for the entry just appended, bits 24 to 31 cleared.
+    void AppendColours(const COLORREF* colours, std::size_t count);
     bool HasRoom(std::size_t colours) const { return colours_.size() + colours <= kColourCapacity; }
 
-    Cursor CursorOf(std::uint32_t index, bool downwards) const;
-    void Sweep(const PixelRows& pixels, const std::vector<std::uint32_t>& order, bool downwards);
+    void WriteRows(const PixelRows& pixels, const Entry& e, int top, int bottom) const;
+    void WriteColumns(const PixelRows& pixels, std::size_t first, std::size_t end, int top, int bottom);
     void WriteBandRow(const Entry& e, int y, COLORREF* row) const;
 
     std::vector<Entry> entries_;
@@ -134,8 +122,12 @@ private:
     int lastX_ = -2, lastY_ = -2;
     HeldDrawingCounts counts_;
     // Scratch of WriteOut, kept to avoid allocating on every write-out.
-    std::vector<std::uint32_t> down_, up_;
-    std::vector<Cursor> active_, merged_;
+    struct HeldColumn {
+        int x, y0, y1;
+        const COLORREF* colours;  // row y's colour at colours[y]
+    };
+    std::vector<std::uint32_t> byStart_, active_;
+    std::vector<HeldColumn> columns_;
 };
 
 }  // namespace vemora
