@@ -97,7 +97,7 @@ set(VEMORA_AVX2_OPTIONS -mavx2)
 set(VEMORA_AVX512_OPTIONS -mavx2 -mavx512f -mavx512bw -mavx512dq -mavx512vl -mavx512vbmi
   # gcc 12 takes the deliberately undefined vectors inside its own AVX-512
   # intrinsics for uninitialised ones.
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized$<SEMICOLON>-Wno-uninitialized>)
 
 # Adds the kernel files of target, kernels/NAME_{sse2,avx2,avx512}.cpp each
 # for its instruction set, when this build has x86 kernels.

@@ -19,7 +19,7 @@ void RecolourPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* red, 
     }
 }
 
-void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey) {
+void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey, const std::uint8_t*) {
     for (std::size_t i = 0; i < n; ++i) {
         const COLORREF p = pixels[i];
         const unsigned r = p & 0xFFu, g = (p >> 8) & 0xFFu, b = (p >> 16) & 0xFFu;

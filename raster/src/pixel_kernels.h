@@ -20,8 +20,10 @@ struct PixelKernels {
     void (*recolour)(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
                      const std::uint8_t* blue);
     // Each channel c of a pixel through byGrey[grey * 256 + c], grey being
-    // (red + green + blue) / 3.
-    void (*recolourByGrey)(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey);
+    // (red + green + blue) / 3; greyShift, when not null, as PixelTables
+    // describes it.
+    void (*recolourByGrey)(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
+                           const std::uint8_t* greyShift);
 };
 
 // The portable loops, which the other levels use where they have nothing
@@ -30,7 +32,8 @@ void FillPortable(COLORREF* pixels, std::size_t n, COLORREF colour);
 void CopyPortable(COLORREF* pixels, const COLORREF* src, std::size_t n);
 void RecolourPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
                       const std::uint8_t* blue);
-void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey);
+void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
+                            const std::uint8_t* greyShift);
 
 extern const PixelKernels kPortablePixelKernels;
 #if defined(VEMORA_X86_KERNELS)

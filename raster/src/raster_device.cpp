@@ -457,7 +457,7 @@ void RasterDevice::RecolourPixels(const RECT& walked, bool askVisible, const Pix
         if (seen != nullptr)
             std::copy_n(row, n, seen->data() + (i64{y} - walked.top) * width + (box.left - walked.left));
         if (tables.byGrey != nullptr)
-            kernels.recolourByGrey(row, n, tables.byGrey);
+            kernels.recolourByGrey(row, n, tables.byGrey, tables.greyShift);
         else
             kernels.recolour(row, n, tables.red, tables.green, tables.blue);
     }
