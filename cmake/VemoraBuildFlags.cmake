@@ -78,6 +78,12 @@ function(vemora_library target name)
       "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vemora.map" "LINKER:--no-undefined")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vemora.map)
   endif()
+  if(kind STREQUAL "SHARED_LIBRARY" AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # Every shared library names the C library among its dependencies, as
+    # Debian requires, even one that happens to call only libm and
+    # libstdc++ directly, which --as-needed (the compiler's default) drops.
+    target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
+  endif()
   if(kind STREQUAL "SHARED_LIBRARY" AND MINGW)
     # Like the programs, the DLLs need no runtime DLL beyond what Windows ships.
     target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
