@@ -88,8 +88,9 @@ function(vemora_library target name)
     target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
   endif()
   if(kind STREQUAL "SHARED_LIBRARY" AND MINGW)
-    # Like the programs, the DLLs need no runtime DLL beyond what Windows ships.
-    target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+    # Like the programs, the DLLs need no runtime DLL beyond what Windows
+    # ships: libgcc, libstdc++ and the posix threads library linked in.
+    target_link_options(${target} PRIVATE -static)
   endif()
   vemora_target_defaults(${target})
 endfunction()

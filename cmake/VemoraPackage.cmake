@@ -102,6 +102,12 @@ foreach(program vemora vemora-render)
   endif()
 endforeach()
 
+# On Windows the programs come with the licence (Linux packages carry it in
+# their copyright files).
+if(WIN32 AND (TARGET vemora OR TARGET vemora-render))
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT Programs)
+endif()
+
 # A desktop program on Linux: its menu entry and its icon in the hicolor
 # theme, made from the icon file the program carries.
 if(TARGET vemora AND TARGET vemora_icon_theme)
@@ -111,8 +117,9 @@ if(TARGET vemora AND TARGET vemora_icon_theme)
   install(DIRECTORY ${icon_theme}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
     COMPONENT Programs)
 endif()
+# Manual pages, where there is man.
 foreach(man_page_target vemora_man_page vemora_render_man_page)
-  if(TARGET ${man_page_target})
+  if(TARGET ${man_page_target} AND NOT WIN32)
     get_target_property(man_page ${man_page_target} VEMORA_MAN_PAGE)
     install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Programs)
   endif()
