@@ -5,6 +5,7 @@
 # machine-readable format, from the project's LICENSE, and the changelog,
 # compressed as changelog.gz: the version has no Debian revision, so this is a
 # native package, and cmake/debian/changelog is its only changelog.
+# libvemora-dev gets its lintian override (see below).
 #
 # dpkg-shlibdeps, run for the programs' package, finds Vemora's libraries in
 # the build tree; debian/shlibs.local beside it (CPack removes the folder
