@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <atomic>
+#include <mutex>
 #include <numeric>
 
 namespace vemora {
@@ -41,12 +42,63 @@ HeldDrawingCounts HeldDrawingTotals() {
     return counts;
 }
 
-HeldDrawing::HeldDrawing() = default;
+// The storage of holders that have gone, kept for the next ones: a paint
+// begins with a new context, and its holder would otherwise allocate and
+// first touch its megabyte of colours again every time. The pool is never
+// destroyed, so a context that outlives everything else still finds it.
+struct HeldDrawing::Storage {
+    std::vector<Entry> entries;
+    std::vector<BandLine> bandLines;
+    Colours colours;
+    std::vector<std::uint32_t> byStart, active;
+    std::vector<HeldColumn> columns;
+};
+
+namespace {
+
+struct StoragePool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<HeldDrawing::Storage>> spares;
+};
+
+StoragePool& Pool() {
+    static StoragePool* pool = new StoragePool;
+    return *pool;
+}
+
+}  // namespace
+
+HeldDrawing::HeldDrawing() {
+    std::unique_ptr<Storage> storage;
+    {
+        StoragePool& pool = Pool();
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        if (pool.spares.empty()) return;
+        storage = std::move(pool.spares.back());
+        pool.spares.pop_back();
+    }
+    entries_ = std::move(storage->entries);
+    bandLines_ = std::move(storage->bandLines);
+    colours_ = std::move(storage->colours);
+    byStart_ = std::move(storage->byStart);
+    active_ = std::move(storage->active);
+    columns_ = std::move(storage->columns);
+}
 
 HeldDrawing::~HeldDrawing() {
     const auto* fields = reinterpret_cast<const std::uint64_t*>(&counts_);
     for (std::size_t i = 0; i < kCountFields; ++i)
         if (fields[i] != 0) ProcessTotals().values[i].fetch_add(fields[i], std::memory_order_relaxed);
+    if (colours_.data() == nullptr) return;  // nothing worth keeping
+    entries_.clear();
+    bandLines_.clear();
+    colours_.clear();
+    auto storage = std::make_unique<Storage>(Storage{std::move(entries_), std::move(bandLines_), std::move(colours_),
+                                                     std::move(byStart_), std::move(active_), std::move(columns_)});
+    StoragePool& pool = Pool();
+    const std::lock_guard<std::mutex> lock(pool.mutex);
+    constexpr std::size_t kSpares = 4;
+    if (pool.spares.size() < kSpares) pool.spares.push_back(std::move(storage));
 }
 
 bool HeldDrawing::HoldFill(const PixelBox& box, COLORREF colour) {
@@ -153,9 +205,7 @@ bool HeldDrawing::HoldRow(int x, int y, int step, std::size_t count, const COLOR
 }
 
 void HeldDrawing::AppendColours(const COLORREF* colours, std::size_t count) {
-    const std::size_t at = colours_.size();
-    colours_.resize(at + count);
-    ActivePixelKernels().copy(colours_.data() + at, colours, count);
+    ActivePixelKernels().copy(colours_.Take(count), colours, count);
 }
 
 HeldDrawing::Entry* HeldDrawing::Append(const Entry& entry, std::size_t colours) {
@@ -267,6 +317,17 @@ void HeldDrawing::WriteColumns(const PixelRows& pixels, std::size_t first, std::
         const Entry& e = entries_[active_[at]];
         // Column colour of row y at colours[y]: the entry's colours shifted by its first row.
         columns_.push_back(HeldColumn{e.x0, e.y0, e.y1, colours_.data() + e.first - e.y0});
+    }
+    // Columns covering every row of the block, the usual case, go without a
+    // test per pixel; the others, in their place in held order, with one.
+    bool allCover = true;
+    for (const HeldColumn& c : columns_) allCover = allCover && c.y0 <= top && c.y1 >= bottom;
+    if (allCover) {
+        for (int y = top; y < bottom; ++y) {
+            COLORREF* row = pixels.Row(y);
+            for (const HeldColumn& c : columns_) row[c.x] = c.colours[y];
+        }
+        return;
     }
     for (int y = top; y < bottom; ++y) {
         COLORREF* row = pixels.Row(y);

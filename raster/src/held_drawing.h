@@ -46,6 +46,8 @@ HeldDrawingCounts HeldDrawingTotals();
 
 class HeldDrawing {
 public:
+    struct Storage;  // what a holder keeps its drawing in
+
     HeldDrawing();
     HeldDrawing(const HeldDrawing&) = delete;
     HeldDrawing& operator=(const HeldDrawing&) = delete;
@@ -115,9 +117,32 @@ private:
     void WriteColumns(const PixelRows& pixels, std::size_t first, std::size_t end, int top, int bottom);
     void WriteBandRow(const Entry& e, int y, COLORREF* row) const;
 
+    // Held colours: room for kColourCapacity, allocated once and not cleared.
+    class Colours {
+    public:
+        std::size_t size() const { return size_; }
+        const COLORREF* data() const { return data_.get(); }
+        void push_back(COLORREF colour) { Room()[size_++] = colour; }
+        // Room for count more, taken.
+        COLORREF* Take(std::size_t count) {
+            COLORREF* at = Room() + size_;
+            size_ += count;
+            return at;
+        }
+        void clear() { size_ = 0; }
+
+    private:
+        COLORREF* Room() {
+            if (!data_) data_.reset(new COLORREF[kColourCapacity]);
+            return data_.get();
+        }
+        std::unique_ptr<COLORREF[]> data_;
+        std::size_t size_ = 0;
+    };
+
     std::vector<Entry> entries_;
     std::vector<BandLine> bandLines_;
-    std::vector<COLORREF> colours_;  // grows as drawing comes, up to kColourCapacity
+    Colours colours_;
     // The last pixel the caller wrote at once, to notice a column being drawn.
     int lastX_ = -2, lastY_ = -2;
     HeldDrawingCounts counts_;
