@@ -318,21 +318,47 @@ void HeldDrawing::WriteColumns(const PixelRows& pixels, std::size_t first, std::
         // Column colour of row y at colours[y]: the entry's colours shifted by its first row.
         columns_.push_back(HeldColumn{e.x0, e.y0, e.y1, colours_.data() + e.first - e.y0});
     }
-    // Columns covering every row of the block, the usual case, go without a
-    // test per pixel; the others, in their place in held order, with one.
-    bool allCover = true;
-    for (const HeldColumn& c : columns_) allCover = allCover && c.y0 <= top && c.y1 >= bottom;
-    if (allCover) {
+    // Taken in held order, a piece at a time, each piece writing all its rows
+    // before the next: sixteen columns side by side covering the block (a
+    // frame's strips, ring after ring) are turned into rows sixteen rows at a
+    // time; other columns go row by row.
+    const PixelKernels& kernels = ActivePixelKernels();
+    const auto covers = [top, bottom](const HeldColumn& c) { return c.y0 <= top && c.y1 >= bottom; };
+    std::size_t at = 0;
+    while (at < columns_.size()) {
+        std::size_t side = at + 1;
+        while (side < columns_.size() && side - at < 16 && columns_[side].x == columns_[side - 1].x + 1 &&
+               covers(columns_[side]))
+            ++side;
+        if (side - at == 16 && covers(columns_[at])) {
+            const COLORREF* sources[16];
+            int y = top;
+            for (; y + 16 <= bottom; y += 16) {
+                for (int i = 0; i < 16; ++i) sources[i] = columns_[at + static_cast<std::size_t>(i)].colours + y;
+                kernels.columnsToRows(sources, pixels.Row(y) + columns_[at].x, pixels.stride);
+            }
+            for (; y < bottom; ++y) {
+                COLORREF* row = pixels.Row(y);
+                for (std::size_t c = at; c < side; ++c) row[columns_[c].x] = columns_[c].colours[y];
+            }
+            at = side;
+            continue;
+        }
+        // A run up to the next sixteen side by side, row by row.
+        std::size_t end = at + 1;
+        for (; end < columns_.size(); ++end) {
+            std::size_t run = end + 1;
+            while (run < columns_.size() && run - end < 16 && columns_[run].x == columns_[run - 1].x + 1 &&
+                   covers(columns_[run]))
+                ++run;
+            if (run - end == 16 && covers(columns_[end])) break;
+        }
         for (int y = top; y < bottom; ++y) {
             COLORREF* row = pixels.Row(y);
-            for (const HeldColumn& c : columns_) row[c.x] = c.colours[y];
+            for (std::size_t c = at; c < end; ++c)
+                if (y >= columns_[c].y0 && y < columns_[c].y1) row[columns_[c].x] = columns_[c].colours[y];
         }
-        return;
-    }
-    for (int y = top; y < bottom; ++y) {
-        COLORREF* row = pixels.Row(y);
-        for (const HeldColumn& c : columns_)
-            if (y >= c.y0 && y < c.y1) row[c.x] = c.colours[y];
+        at = end;
     }
 }
 

@@ -28,7 +28,13 @@ void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t*
     }
 }
 
-const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable};
+void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
+    for (int r = 0; r < 16; ++r, pixels += stride)
+        for (int i = 0; i < 16; ++i) pixels[i] = columns[i][r];
+}
+
+const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable,
+                                         ColumnsToRowsPortable};
 
 const PixelKernels& PixelKernelsFor(SimdLevel level) {
 #if defined(VEMORA_X86_KERNELS)

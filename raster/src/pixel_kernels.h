@@ -24,6 +24,9 @@ struct PixelKernels {
     // describes it.
     void (*recolourByGrey)(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
                            const std::uint8_t* greyShift);
+    // Sixteen columns of sixteen pixels each to sixteen rows: row r of
+    // pixels (r * stride on) gets pixel r of every column, in order.
+    void (*columnsToRows)(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
 };
 
 // The portable loops, which the other levels use where they have nothing
@@ -34,6 +37,7 @@ void RecolourPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* red, 
                       const std::uint8_t* blue);
 void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
                             const std::uint8_t* greyShift);
+void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
 
 extern const PixelKernels kPortablePixelKernels;
 #if defined(VEMORA_X86_KERNELS)

@@ -137,6 +137,21 @@ TEST(Kernels, RowLoopsMatchThePortableCodeAtEveryLevel) {
     }
 }
 
+TEST(Kernels, ColumnsToRowsMatchesThePortableCodeAtEveryLevel) {
+    std::mt19937 rng(5);
+    std::vector<COLORREF> source(16 * 40);
+    for (COLORREF& c : source) c = static_cast<COLORREF>(rng());
+    const COLORREF* columns[16];
+    for (int i = 0; i < 16; ++i) columns[i] = source.data() + i * 40 + (i % 3);  // unaligned, apart
+    std::vector<COLORREF> expected(20 * 24, 7), actual;
+    ColumnsToRowsPortable(columns, expected.data() + 3, 24);
+    for (const SimdLevel level : LevelsHere()) {
+        actual.assign(20 * 24, 7);
+        PixelKernelsFor(level).columnsToRows(columns, actual.data() + 3, 24);
+        EXPECT_EQ(actual, expected) << SimdLevelName(level);
+    }
+}
+
 // Percentages whose tables fit the description by distance are the common
 // ones; those that do not are left to the table itself.
 TEST(Kernels, DescriptionByDistanceHoldsExactlyWhenClaimed) {

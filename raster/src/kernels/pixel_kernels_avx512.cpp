@@ -137,8 +137,37 @@ void RecolourByGrey(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
     if (i < n) RecolourByGreyPortable(pixels + i, n - i, byGrey, greyShift);
 }
 
+// A 16 x 16 transposition of 32-bit values in four rounds of shuffles.
+void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
+    __m512i a[16], b[16];
+    for (int i = 0; i < 16; ++i) a[i] = _mm512_loadu_si512(columns[i]);
+    for (int i = 0; i < 16; i += 2) {
+        b[i] = _mm512_unpacklo_epi32(a[i], a[i + 1]);
+        b[i + 1] = _mm512_unpackhi_epi32(a[i], a[i + 1]);
+    }
+    for (int i = 0; i < 16; i += 4) {
+        a[i] = _mm512_unpacklo_epi64(b[i], b[i + 2]);
+        a[i + 1] = _mm512_unpackhi_epi64(b[i], b[i + 2]);
+        a[i + 2] = _mm512_unpacklo_epi64(b[i + 1], b[i + 3]);
+        a[i + 3] = _mm512_unpackhi_epi64(b[i + 1], b[i + 3]);
+    }
+    // Each 128-bit lane of a[i] now holds four values of one row; the lanes
+    // are gathered across registers in two rounds.
+    for (int i = 0; i < 4; ++i) {
+        b[i] = _mm512_shuffle_i32x4(a[i], a[i + 4], 0x88);
+        b[i + 4] = _mm512_shuffle_i32x4(a[i], a[i + 4], 0xDD);
+        b[i + 8] = _mm512_shuffle_i32x4(a[i + 8], a[i + 12], 0x88);
+        b[i + 12] = _mm512_shuffle_i32x4(a[i + 8], a[i + 12], 0xDD);
+    }
+    for (int i = 0; i < 8; ++i) {
+        a[i] = _mm512_shuffle_i32x4(b[i], b[i + 8], 0x88);
+        a[i + 8] = _mm512_shuffle_i32x4(b[i], b[i + 8], 0xDD);
+    }
+    for (int r = 0; r < 16; ++r) _mm512_storeu_si512(pixels + r * stride, a[r]);
+}
+
 }  // namespace
 
-const PixelKernels kAvx512PixelKernels{Fill, Copy, Recolour, RecolourByGrey};
+const PixelKernels kAvx512PixelKernels{Fill, Copy, Recolour, RecolourByGrey, ColumnsToRows};
 
 }  // namespace vemora
