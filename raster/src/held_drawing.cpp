@@ -196,9 +196,29 @@ bool HeldDrawing::HoldColumn(int x, int top, std::size_t count, const COLORREF* 
     return true;
 }
 
-bool HeldDrawing::HoldRow(int x, int y, int step, std::size_t count, const COLORREF* colours) {
+bool HeldDrawing::HoldRows(int x, int top, int bottom, int step, std::size_t count, const COLORREF* colours) {
+    // Every other column, filling the gaps of the pattern held last (an
+    // interlaced gradient's second set): the two become one pattern, each
+    // row a plain copy.
+    if (!entries_.empty() && step == 2 && HasRoom(count)) {
+        Entry& e = entries_.back();
+        const auto held = static_cast<std::size_t>((e.x1 - e.x0 - 1) / 2 + 1);
+        if (e.kind == Entry::kRow && e.step == 2 && e.y0 == top && e.y1 == bottom && x == e.x0 + 1 &&
+            (count == held || count + 1 == held)) {
+            interleaved_.assign(colours_.data() + e.first, colours_.data() + e.first + held);
+            COLORREF* both = colours_.Take(count) - held;
+            for (std::size_t i = 0; i < held; ++i) {
+                both[2 * i] = interleaved_[i];
+                if (i < count) both[2 * i + 1] = colours[i] & 0x00FFFFFFu;
+            }
+            e.step = 1;
+            e.x1 = e.x0 + static_cast<int>(held + count);
+            ++counts_.patternsInterleaved;
+            return true;
+        }
+    }
     const int right = x + static_cast<int>(count - 1) * step + 1;
-    if (Append(Entry{Entry::kRow, y, y + 1, x, right, step, 0, 0}, count) == nullptr) return false;
+    if (Append(Entry{Entry::kRow, top, bottom, x, right, step, 0, 0}, count) == nullptr) return false;
     AppendColours(colours, count);
     ++counts_.runHeld;
     return true;

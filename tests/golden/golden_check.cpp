@@ -98,6 +98,7 @@ std::string UnexercisedWaysOfHolding() {
         {"row held", c.rowHeld},
         {"diagonal held", c.diagonalHeld},
         {"run held", c.runHeld},
+        {"patterns interleaved", c.patternsInterleaved},
         {"band started", c.bandStarted},
         {"band extended", c.bandExtended},
         {"refused when full", c.refusedFull},
