@@ -239,13 +239,16 @@ bool RunRow(const Row& row, const Options& options, std::vector<Summary>& summar
     }
 
     std::vector<std::uint32_t> fillMemory(start.pixels.size());
-    for (int rep = 0; rep < options.repetitions; ++rep) {
+    // Round 0 is not counted: it takes the first-time costs (tables built on
+    // first use, memory touched for the first time) that a program painting
+    // again and again pays once.
+    for (int round = 0; round <= options.repetitions; ++round) {
         for (std::size_t n = 0; n < contestants.size(); ++n) {
-            Contestant& c = contestants[(n + static_cast<std::size_t>(rep)) % contestants.size()];
+            Contestant& c = contestants[(n + static_cast<std::size_t>(round)) % contestants.size()];
             double begin = 0, end = 0;
             if (c.canvas == nullptr) {
                 std::memcpy(fillMemory.data(), start.pixels.data(), fillMemory.size() * 4);
-                const std::uint32_t colour = (rep & 1) != 0 ? 0x6464FF : 0xFF6464;
+                const std::uint32_t colour = (round & 1) != 0 ? 0x6464FF : 0xFF6464;
                 begin = Now(options.clock);
                 std::fill(fillMemory.begin(), fillMemory.end(), colour);
                 // The fill's stores count as read here, so none is left out
@@ -259,7 +262,8 @@ bool RunRow(const Row& row, const Options& options, std::vector<Summary>& summar
                 c.canvas->Paint(steps);
                 end = Now(options.clock);
             }
-            c.seconds.push_back(end - begin);
+            if (round > 0)
+                c.seconds.push_back(end - begin);
         }
     }
     for (Contestant& c : contestants)
@@ -297,7 +301,8 @@ bool RunRow(const Row& row, const Options& options, std::vector<Summary>& summar
 
     const double fill = contestants[0].median;
     std::printf("\n%s, %dx%d\n", row.title.c_str(), w, h);
-    std::printf("  %-58s %10s %8s %8s\n", "", "time", "x fill", "|diff|");
+    // "×" takes two bytes and one column.
+    std::printf("  %-58s %10s %9s %8s\n", "", "time", "× fill", "|diff|");
     const Contestant* fastest = nullptr;
     for (const Contestant& c : contestants) {
         std::printf("  %-58s %10s %8s", c.name.c_str(), Ms(c.median).c_str(),
@@ -321,13 +326,13 @@ bool RunRow(const Row& row, const Options& options, std::vector<Summary>& summar
     const std::string work = w == options.side && h == options.side
                                  ? row.title
                                  : row.title + ", " + std::to_string(w) + "x" + std::to_string(h);
-    Summary line{work, Ms(vemora.median) + " (" + Ratio(vemora.median / fill, 1) + "x)", "-", "-"};
+    Summary line{work, Ms(vemora.median) + " (" + Ratio(vemora.median / fill, 1) + "×)", "-", "-"};
     if (fastest != nullptr) {
         const double ratio = vemora.median / fastest->median;
-        std::printf("  Vemora / fastest peer (%s): %s\n", fastest->name.c_str(),
+        std::printf("  Vemora ÷ fastest peer (%s): %s\n", fastest->name.c_str(),
                     Ratio(ratio).c_str());
         line.fastest = fastest->name + " " + Ms(fastest->median) + " (" +
-                       Ratio(fastest->median / fill, 1) + "x)";
+                       Ratio(fastest->median / fill, 1) + "×)";
         line.ratio = Ratio(ratio) + (ratio < 1 ? " (ahead)" : "");
     }
     summary.push_back(line);
@@ -371,7 +376,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     options.clock = clockName == "processor" ? Clock::kProcessor : Clock::kWall;
 
-    std::printf("Vemora and its peers, %s time, median of %d interleaved paints each\n",
+    std::printf("Vemora and its peers: %s time, the median of %d interleaved paints each (after\n"
+                "one not counted), and each peer's picture checked against Vemora's\n",
                 clockName.c_str(), options.repetitions);
     bool ok = true;
     std::vector<Summary> summary;
@@ -382,7 +388,7 @@ int main(int argc, char** argv) {
         ok = RunRow(row, options, summary) && ok;
     }
 
-    std::printf("\n| Work | Vemora | Fastest peer | Vemora / fastest peer |\n|---|---|---|---|\n");
+    std::printf("\n| Work | Vemora | Fastest peer | Vemora ÷ fastest peer |\n|---|---|---|---|\n");
     for (const Summary& s : summary)
         std::printf("| %s | %s | %s | %s |\n", s.work.c_str(), s.vemora.c_str(), s.fastest.c_str(),
                     s.ratio.c_str());
