@@ -149,10 +149,10 @@ private:
         pixman_image_unref(src);
     }
 
-    // Each side as two triangles under a linear gradient, rasterised
-    // without anti-aliasing (an a1 mask), as Vemora's pixels have none. The
-    // gradient is opaque, so OVER lays it on; SRC would also clear what the
-    // mask leaves out.
+    // Each side as two triangles under a linear gradient. pixman rasterises
+    // them into a mask first: an a8 mask, anti-aliased, is faster here than
+    // an a1 mask without. The gradient is opaque, so OVER lays it on; SRC
+    // would also clear what the mask leaves out.
     void Frame(const Step& step) {
         for (const Quad& q : FrameQuads(step)) {
             pixman_image_t* src = Linear(q.gx0, q.gy0, q.gx1, q.gy1, Wide(q.outer), Wide(q.inner));
@@ -160,7 +160,7 @@ private:
                 {Point(q.x[0], q.y[0]), Point(q.x[1], q.y[1]), Point(q.x[2], q.y[2])},
                 {Point(q.x[0], q.y[0]), Point(q.x[2], q.y[2]), Point(q.x[3], q.y[3])},
             };
-            pixman_composite_triangles(PIXMAN_OP_OVER, src, image_, PIXMAN_a1, 0, 0, 0, 0, 2,
+            pixman_composite_triangles(PIXMAN_OP_OVER, src, image_, PIXMAN_a8, 0, 0, 0, 0, 2,
                                        triangles);
             pixman_image_unref(src);
         }
