@@ -164,7 +164,11 @@ struct Contestant {
 std::string Ms(double seconds) {
     char text[32];
     const double ms = seconds * 1e3;
-    std::snprintf(text, sizeof text, ms < 10 ? "%.2f ms" : ms < 100 ? "%.1f ms" : "%.0f ms", ms);
+    const char* format = ms < 0.1   ? "%.3f ms"
+                         : ms < 10  ? "%.2f ms"
+                         : ms < 100 ? "%.1f ms"
+                                    : "%.0f ms";
+    std::snprintf(text, sizeof text, format, ms);
     return text;
 }
 
@@ -376,9 +380,10 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     options.clock = clockName == "processor" ? Clock::kProcessor : Clock::kWall;
 
-    std::printf("Vemora and its peers: %s time, the median of %d interleaved paints each (after\n"
-                "one not counted), and each peer's picture checked against Vemora's\n",
-                clockName.c_str(), options.repetitions);
+    std::printf(
+        "Vemora and its peers: %s time, the median of %d interleaved paints each (after\n"
+        "one not counted), and each peer's picture checked against Vemora's\n",
+        clockName.c_str(), options.repetitions);
     bool ok = true;
     std::vector<Summary> summary;
     for (const Row& row : MakeRows(options.side)) {

@@ -116,7 +116,9 @@ public:
     virtual ~Canvas() = default;
 
     // The library and, for a step of this kind, the technique, as the
-    // results name them; empty when the canvas cannot draw it.
+    // results name them; empty when the canvas cannot draw it. Peers get the
+    // showcase as its steps: for kShowcase they name what sets the canvas
+    // apart from the library's others, if anything.
     virtual std::string Library() const = 0;
     virtual std::string Technique(Kind kind) const = 0;
 
