@@ -31,8 +31,8 @@ namespace kernels {
 // through, so a kernel may take them without testing. A step that does not
 // rise keeps every guard sum where the first one is or lower, so the first
 // decides; a rising step is let through as long as even a generous bound on
-// where the accumulator can get to keeps the guard sums a whole unit below
-// 255, which no rounding can cross.
+// where the accumulator can get to keeps the guard sums a millionth below
+// 255, far more than any rounding of these sums can cross.
 [[maybe_unused]] static bool GuardAlwaysPasses(const ColourRun& run, std::size_t count) {
     const double c[3] = {static_cast<double>(run.base & 0xFFu), static_cast<double>((run.base >> 8) & 0xFFu),
                          static_cast<double>((run.base >> 16) & 0xFFu)};
@@ -47,7 +47,7 @@ namespace kernels {
             continue;
         }
         const double reach = ((a[k] < 0 ? -a[k] : a[k]) + static_cast<double>(count) * s[k]) * (1.0 + 0x1p-30);
-        if (!(c[k] + reach + s[k] <= 254.0) || count > (std::size_t{1} << 20)) return false;
+        if (!(c[k] + reach + s[k] <= 255.0 - 0x1p-20) || count > (std::size_t{1} << 20)) return false;
     }
     return true;
 }
