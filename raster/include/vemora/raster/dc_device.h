@@ -21,18 +21,21 @@ namespace vemora {
 /// fills the rectangle at (x + i * dx, y + i * dy), cx wide and cy high, in
 /// colour i. Every position must fit in 32 bits.
 struct FillRun {
-    ///@{
-    /// Position of the first call.
+    /// Column of the first call.
     int x = 0, y = 0;
-    ///@}
-    ///@{
-    /// How far each call lies from the one before.
+    /// \var y
+    /// Row of the first call.
+
+    /// Columns from each call to the next.
     int dx = 0, dy = 0;
-    ///@}
-    ///@{
-    /// Extent of every call, as FillSolidRect takes it.
+    /// \var dy
+    /// Rows from each call to the next.
+
+    /// Width of every call, as FillSolidRect takes it.
     int cx = 0, cy = 0;
-    ///@}
+    /// \var cy
+    /// Height of every call, as FillSolidRect takes it.
+
     /// Number of calls.
     std::size_t count = 0;
 

@@ -81,6 +81,7 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 
 /// \name Pen styles, background modes, region combination modes, graphics modes
 ///@{
+
 /// Pen style: a solid line.
 constexpr int PS_SOLID = 0;
 /// Pen style: a pen that draws nothing.

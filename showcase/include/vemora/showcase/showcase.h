@@ -19,6 +19,7 @@ constexpr COLORREF kDialogBackground = RGB(240, 240, 240);
 
 /// \name The showcase's colours
 ///@{
+
 /// Rose: one of the two colours of every column.
 constexpr COLORREF kShowcaseRose = RGB(255, 100, 100);
 /// Blue: the other colour of every column.
@@ -33,6 +34,7 @@ constexpr COLORREF kShowcasePaleBlue = RGB(200, 200, 255);
 /// The dialog's size in dialog units, and the base units of its font (8-point
 /// Verdana) at 96 dots per inch: pixels per 4 units across and per 8 down.
 ///@{
+
 /// Width in dialog units.
 constexpr int kShowcaseDialogUnitsWide = VEMORA_SHOWCASE_DIALOG_WIDTH;
 /// Height in dialog units.
