@@ -12,7 +12,10 @@ using kernels::BlueOfRun;
 using kernels::GreenOfRun;
 using kernels::RedOfRun;
 
-// Four runs whose channel values all truncate within 32 bits.
+// Four runs whose channel values all truncate within 32 bits. Guarded:
+// every step under AccumulateUp's guard; otherwise the guard is known to let
+// every step through.
+template <bool kGuarded>
 void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
     const __m256d cr = _mm256_setr_pd(RedOfRun(runs[0]), RedOfRun(runs[1]), RedOfRun(runs[2]), RedOfRun(runs[3]));
     const __m256d cg = _mm256_setr_pd(GreenOfRun(runs[0]), GreenOfRun(runs[1]), GreenOfRun(runs[2]), GreenOfRun(runs[3]));
@@ -35,12 +38,18 @@ void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride)
         // The line's colour from the accumulator as it is, then the advance
         // under each channel's guard: red and blue (c + a) + s, green (c + s) + a.
         const __m256d tr = _mm256_add_pd(cr, ar), tg = _mm256_add_pd(cg, ag), tb = _mm256_add_pd(cb, ab);
-        const __m256d mr = _mm256_cmp_pd(_mm256_add_pd(tr, sr), limit, _CMP_LE_OQ);
-        const __m256d mg = _mm256_cmp_pd(_mm256_add_pd(csg, ag), limit, _CMP_LE_OQ);
-        const __m256d mb = _mm256_cmp_pd(_mm256_add_pd(tb, sb), limit, _CMP_LE_OQ);
-        ar = _mm256_blendv_pd(ar, _mm256_add_pd(ar, sr), mr);
-        ag = _mm256_blendv_pd(ag, _mm256_add_pd(ag, sg), mg);
-        ab = _mm256_blendv_pd(ab, _mm256_add_pd(ab, sb), mb);
+        if constexpr (kGuarded) {
+            const __m256d mr = _mm256_cmp_pd(_mm256_add_pd(tr, sr), limit, _CMP_LE_OQ);
+            const __m256d mg = _mm256_cmp_pd(_mm256_add_pd(csg, ag), limit, _CMP_LE_OQ);
+            const __m256d mb = _mm256_cmp_pd(_mm256_add_pd(tb, sb), limit, _CMP_LE_OQ);
+            ar = _mm256_blendv_pd(ar, _mm256_add_pd(ar, sr), mr);
+            ag = _mm256_blendv_pd(ag, _mm256_add_pd(ag, sg), mg);
+            ab = _mm256_blendv_pd(ab, _mm256_add_pd(ab, sb), mb);
+        } else {
+            ar = _mm256_add_pd(ar, sr);
+            ag = _mm256_add_pd(ag, sg);
+            ab = _mm256_add_pd(ab, sb);
+        }
         const __m128i r = _mm_and_si128(_mm256_cvttpd_epi32(tr), byte);
         const __m128i g = _mm_and_si128(_mm256_cvttpd_epi32(tg), byte);
         const __m128i b = _mm_and_si128(_mm256_cvttpd_epi32(tb), byte);
@@ -73,10 +82,15 @@ void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride)
 void ColourRunsAvx2(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out, std::size_t stride) {
     std::size_t r = 0;
     for (; r + 4 <= nruns; r += 4) {
-        bool fits = true;
-        for (std::size_t k = r; k < r + 4; ++k) fits = fits && kernels::RunFitsInt32(runs[k], count);
-        if (fits)
-            Four(runs + r, count, out + r * stride, stride);
+        bool fits = true, free = true;
+        for (std::size_t k = r; k < r + 4; ++k) {
+            fits = fits && kernels::RunFitsInt32(runs[k], count);
+            free = free && kernels::GuardAlwaysPasses(runs[k], count);
+        }
+        if (fits && free)
+            Four<false>(runs + r, count, out + r * stride, stride);
+        else if (fits)
+            Four<true>(runs + r, count, out + r * stride, stride);
         else
             ColourRunsPortable(runs + r, 4, count, out + r * stride, stride);
     }
