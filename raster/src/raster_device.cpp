@@ -161,7 +161,8 @@ RasterDevice::Entry& RasterDevice::Hold(Entry entry) {
             surface_->Settle();  // another device's drawing comes first
             surface_->pending_ = this;
         }
-        if (!colours_) colours_ = std::make_unique_for_overwrite<COLORREF[]>(kColourCapacity);
+        // Left uninitialised (libc++ 14 has no make_unique_for_overwrite).
+        if (!colours_) colours_.reset(new COLORREF[kColourCapacity]);
     }
     entry.first = static_cast<std::uint32_t>(colourCount_);
     entries_.push_back(entry);
