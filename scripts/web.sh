@@ -22,7 +22,7 @@ fi
 bash scripts/install-deps.sh web
 cmake -S . -B build-web --toolchain cmake/toolchains/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
   -DVEMORA_BUILD_APP=OFF -DVEMORA_BUILD_TOOLS=OFF -DVEMORA_BUILD_TESTS=OFF -DVEMORA_BUILD_BENCH=OFF \
-  -DVEMORA_INSTALL=OFF "$@" >/dev/null
+  -DVEMORA_INSTALL=OFF --no-warn-unused-cli "$@" >/dev/null
 cmake --build build-web -j "$(nproc)" --target vemora_web
 site=$PWD/build-web/page
 if $build_only; then

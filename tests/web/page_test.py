@@ -51,7 +51,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """Chromium on the page, served by a server of its own on 127.0.0.1."""
 
-    def __init__(self, site, work):
+    def __init__(self, site, work, window='1280,1000'):
         handler = functools.partial(QuietHandler, directory=site)
         self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -65,7 +65,7 @@ class Browser:
         for switch in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
                        '--no-first-run', '--disable-background-networking',
                        '--disable-component-update', '--disable-sync',
-                       '--disable-dev-shm-usage', '--window-size=1280,1000',
+                       '--disable-dev-shm-usage', '--hide-scrollbars', f'--window-size={window}',
                        f'--user-data-dir={os.path.join(work, "profile")}'):
             chrome.add_argument(switch)
         chrome.set_capability('goog:loggingPrefs', {'browser': 'ALL', 'performance': 'ALL'})
