@@ -88,8 +88,8 @@ export class Vemora {
 
   // The routines a script may call, one a line with their parameters.
   routines() {
+    const at = this.wasm.vemora_routines();  // may grow the memory: view it after
     const memory = new Uint8Array(this.wasm.memory.buffer);
-    const at = this.wasm.vemora_routines();
     return this.text(at, memory.indexOf(0, at) - at);
   }
 
