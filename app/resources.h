@@ -6,11 +6,12 @@
 
 #include "resource.h"
 #include "vemora/framework/resources.h"
+#include "vemora/showcase/showcase.h"
 
 namespace vemora {
 
 // The main dialog: caption, close box and a fixed modal frame, no controls,
-// 475 by 330 units of an 8-point font.
+// sized in units of an 8-point font as the showcase defines.
 inline constexpr DialogTemplate kShowcaseDialogTemplate{
     .id = IDD_SHOWCASE_DIALOG,
     .language = LANG_ENGLISH_US,
@@ -22,8 +23,8 @@ inline constexpr DialogTemplate kShowcaseDialogTemplate{
     .cDlgItems = 0,
     .x = 0,
     .y = 0,
-    .cx = 475,
-    .cy = 330,
+    .cx = kShowcaseDialogUnitsWide,
+    .cy = kShowcaseDialogUnitsHigh,
     .menu = nullptr,
     .windowClass = nullptr,
     .title = "Vemora",

@@ -18,10 +18,6 @@ namespace {
 
 
 constexpr int kSide = 2048;
-constexpr COLORREF kRose = 0x6464FF;
-constexpr COLORREF kBlue = 0xFF6464;
-constexpr COLORREF kPaleRose = 0xC8C8FF;
-constexpr COLORREF kPaleBlue = 0xFFC8C8;
 
 double Seconds(std::clock_t ticks) { return static_cast<double>(ticks) / CLOCKS_PER_SEC; }
 
@@ -36,7 +32,7 @@ double FillSeconds(int width, int height) {
         const std::clock_t start = std::clock();
         {
             CDC dc(&surface);
-            dc.FillSolidRect(0, 0, width, height, (count & 1) != 0 ? kRose : kBlue);
+            dc.FillSolidRect(0, 0, width, height, (count & 1) != 0 ? kShowcaseRose : kShowcaseBlue);
         }
         benchmark::DoNotOptimize(surface.Pixels().data());
         benchmark::ClobberMemory();
@@ -82,7 +78,7 @@ void BM_FillGradientVsFill(benchmark::State& state) {
     const int direction = static_cast<int>(state.range(0));
     const CPaintEffects fx;
     RunAgainstFill(state, kSide, kSide, [&](CDC* dc, RECT area) {
-        fx.FillGradient(dc, area, kRose, kBlue, direction);
+        fx.FillGradient(dc, area, kShowcaseRose, kShowcaseBlue, direction);
     });
 }
 BENCHMARK(BM_FillGradientVsFill)
@@ -96,7 +92,7 @@ BENCHMARK(BM_FillGradientVsFill)
 void BM_FourCornerVsFill(benchmark::State& state) {
     const CPaintEffects fx;
     RunAgainstFill(state, kSide, kSide, [&](CDC* dc, RECT area) {
-        fx.FillFourCornerGradient(dc, area, kRose, kBlue, kBlue, kRose);
+        fx.FillFourCornerGradient(dc, area, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose);
     });
 }
 BENCHMARK(BM_FourCornerVsFill)->Unit(benchmark::kMillisecond);
@@ -105,7 +101,7 @@ void BM_InterlacedVsFill(benchmark::State& state) {
     const int direction = static_cast<int>(state.range(0));
     const CPaintEffects fx;
     RunAgainstFill(state, kSide, kSide, [&](CDC* dc, RECT area) {
-        fx.FillInterlacedGradient(dc, area, kRose, kBlue, kPaleRose, kPaleBlue, direction);
+        fx.FillInterlacedGradient(dc, area, kShowcaseRose, kShowcaseBlue, kShowcasePaleRose, kShowcasePaleBlue, direction);
     });
 }
 BENCHMARK(BM_InterlacedVsFill)
@@ -119,7 +115,7 @@ void BM_FrameVsFill(benchmark::State& state) {
     const int width = static_cast<int>(state.range(1));
     const CPaintEffects fx;
     RunAgainstFill(state, kSide, kSide, [&](CDC* dc, RECT area) {
-        fx.DrawFrame(dc, area, kRose, kBlue, kBlue, kRose, width, style);
+        fx.DrawFrame(dc, area, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose, width, style);
     });
 }
 BENCHMARK(BM_FrameVsFill)
@@ -128,6 +124,15 @@ BENCHMARK(BM_FrameVsFill)
     ->Args({FRAME_SUNKEN, 1024})
     ->Args({FRAME_FLAT, 1024})
     ->Unit(benchmark::kMillisecond);
+
+// The showcase's own frame: width 20 on a column of the dialog's height.
+void BM_ShowcaseFrameVsFill(benchmark::State& state) {
+    const CPaintEffects fx;
+    RunAgainstFill(state, 200, ShowcaseClientSize().height, [&](CDC* dc, RECT area) {
+        fx.DrawFrame(dc, area, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose, 20, FRAME_RAISED);
+    });
+}
+BENCHMARK(BM_ShowcaseFrameVsFill)->Unit(benchmark::kMillisecond);
 
 enum Filter { kDesaturate, kLighten, kDimRedGreen };
 

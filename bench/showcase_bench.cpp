@@ -12,10 +12,11 @@ using namespace vemora;
 namespace {
 
 void BM_Showcase(benchmark::State& state) {
-    Surface surface(831, 536, kDialogBackground);
+    const ShowcaseSize size = ShowcaseClientSize();
+    Surface surface(size.width, size.height, kDialogBackground);
     for (auto _ : state) {
         CDC dc(&surface);
-        PaintShowcase(&dc, RECT{0, 0, 831, 536});
+        PaintShowcase(&dc, RECT{0, 0, size.width, size.height});
         benchmark::DoNotOptimize(surface.Pixels().data());
     }
 }
@@ -28,7 +29,8 @@ void BM_Frame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int style = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        fx.DrawFrame(&dc, RECT{0, 0, 512, 512}, 0x6464FF, 0xFF6464, 0xFF6464, 0x6464FF, width, style);
+        fx.DrawFrame(&dc, RECT{0, 0, 512, 512}, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose, width,
+                     style);
         benchmark::DoNotOptimize(surface.Pixels().data());
     }
 }

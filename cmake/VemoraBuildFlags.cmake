@@ -89,3 +89,32 @@ function(vemora_library target name)
   endif()
   vemora_target_defaults(${target})
 endfunction()
+
+# Kernels for the wider x86 instruction sets: each in a file of its own,
+# compiled for its set and called only where the processor has it (see
+# <vemora/raster/simd.h>). Elsewhere only the portable code is built.
+set(VEMORA_X86_KERNELS OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86|x86|X86)$" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(VEMORA_X86_KERNELS ON)
+endif()
+set(VEMORA_SSE2_OPTIONS -msse2)
+set(VEMORA_AVX2_OPTIONS -mavx2)
+set(VEMORA_AVX512_OPTIONS -mavx2 -mavx512f -mavx512bw -mavx512dq -mavx512vl -mavx512vbmi
+  # gcc 12 takes the deliberately undefined vectors inside its own AVX-512
+  # intrinsics for uninitialised ones.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+
+# Adds the kernel files of target, kernels/NAME_{sse2,avx2,avx512}.cpp each
+# for its instruction set, when this build has x86 kernels.
+function(vemora_x86_kernels target dir name)
+  if(NOT VEMORA_X86_KERNELS)
+    return()
+  endif()
+  target_compile_definitions(${target} PRIVATE VEMORA_X86_KERNELS)
+  foreach(level sse2 avx2 avx512)
+    string(TOUPPER ${level} upper)
+    set(file ${dir}/${name}_${level}.cpp)
+    target_sources(${target} PRIVATE ${file})
+    set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS "${VEMORA_${upper}_OPTIONS}")
+  endforeach()
+endfunction()

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (VEMORA_FUZZ=ON, in build-fuzz/) and
 # runs each for the given number of seconds, one process each, one after the
 # other:
-#   bash scripts/fuzz.sh SECONDS [TARGET...]     targets: fuzz_script fuzz_options
+#   bash scripts/fuzz.sh SECONDS [TARGET...]     targets: fuzz_script fuzz_options fuzz_held
 # Every target starts from its seed corpus in tests/fuzz/corpus/TARGET/ plus
 # what earlier runs kept in build-fuzz/corpus/TARGET/, where new inputs go.
 # An input that crashes, trips a sanitizer, exhausts memory or runs longer
@@ -13,7 +13,14 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_script fuzz_options)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_script fuzz_options fuzz_held)
+for target in "${targets[@]}"; do
+  case $target in
+    fuzz_script | fuzz_options | fuzz_held) ;;
+    *) echo "fuzz: no target is named '$target'; the targets are fuzz_script, fuzz_options, fuzz_held" >&2
+       exit 2 ;;
+  esac
+done
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMORA_FUZZ=ON \
   -DVEMORA_BUILD_APP=OFF -DVEMORA_BUILD_TESTS=OFF -DVEMORA_BUILD_BENCH=OFF -DVEMORA_INSTALL=OFF \

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "accumulator_skip.h"
+#include "colour_runs.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace vemora {
@@ -19,9 +21,15 @@ namespace vemora {
 // one exact multi-row advance of the accumulators, and the walk ends at its
 // bottom, since the accumulators are this routine's own and nothing after
 // that row can be seen.
+//
+// Each row is the horizontal gradient FillGradient paints, its columns left
+// of the clip box passed over in one exact advance; the rows' colours are
+// worked out a batch of rows at a time, side by side, and each row goes to
+// the context as the run of one-pixel fills FillGradient would issue.
 void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
                                            COLORREF topRight, COLORREF bottomLeft,
                                            COLORREF bottomRight) const {
+    using i64 = std::int64_t;
     const int height = GradientLength(rect, GRAD_VERTICAL);
     const ColorDelta leftStep = GradientStep(topLeft, bottomLeft, height);
     const ColorDelta rightStep = GradientStep(topRight, bottomRight, height);
@@ -29,21 +37,55 @@ void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
 
     RECT clip;
     if (dc->GetClipBox(&clip) <= NULLREGION) return;  // a region other than a rectangle: its box
-    std::int64_t y = rect.top;
+    i64 y = rect.top;
     if (y < clip.top && y < rect.bottom) {
-        const std::int64_t hidden = std::min<std::int64_t>(clip.top, rect.bottom) - y;
+        const i64 hidden = std::min<i64>(clip.top, rect.bottom) - y;
         SkipAccumulateUp(leftAcc, topLeft, leftStep, static_cast<std::uint64_t>(hidden));
         SkipAccumulateUp(rightAcc, topRight, rightStep, static_cast<std::uint64_t>(hidden));
         y += hidden;
     }
-    for (; y < rect.bottom && y < clip.bottom; ++y) {
-        RECT row;
-        SetRect(&row, rect.left, static_cast<int>(y), rect.right, static_cast<int>(y + 1));
-        const COLORREF rightEdge = OffsetColor(OFFSET_ADD, topRight, rightAcc);
-        const COLORREF leftEdge = OffsetColor(OFFSET_ADD, topLeft, leftAcc);
-        FillGradient(dc, row, leftEdge, rightEdge, GRAD_HORIZONTAL);
-        AccumulateUp(leftAcc, topLeft, leftStep);
-        AccumulateUp(rightAcc, topRight, rightStep);
+    const i64 end = std::min<i64>(rect.bottom, clip.bottom);
+    if (y >= end) return;
+    // Every row spans the same columns: those left of the clip box are
+    // passed over, those from its right edge on are never reached.
+    const int width = GradientLength(rect, GRAD_HORIZONTAL);
+    const i64 hiddenColumns = std::max<i64>(0, std::min<i64>(clip.left, rect.right) - rect.left);
+    const i64 firstColumn = i64{rect.left} + hiddenColumns;
+    const i64 shown = std::min<i64>(rect.right, clip.right) - firstColumn;
+    if (shown <= 0) {  // no row has a column to show; the accumulators are this routine's own
+        return;
+    }
+    const auto count = static_cast<std::size_t>(shown);
+    constexpr std::size_t kRows = 32;
+    thread_local std::vector<ColourRun> runs;
+    thread_local std::vector<COLORREF> colours;
+    runs.resize(kRows);
+    colours.resize(kRows * count);
+    while (y < end) {
+        const std::size_t rows = static_cast<std::size_t>(std::min<i64>(end - y, kRows));
+        for (std::size_t r = 0; r < rows; ++r) {
+            const COLORREF rightEdge = OffsetColor(OFFSET_ADD, topRight, rightAcc);
+            const COLORREF leftEdge = OffsetColor(OFFSET_ADD, topLeft, leftAcc);
+            ColourRun& run = runs[r];
+            run.base = leftEdge;
+            run.step = GradientStep(leftEdge, rightEdge, width);
+            run.acc = ColorDelta{};
+            SkipAccumulateUp(run.acc, leftEdge, run.step, static_cast<std::uint64_t>(hiddenColumns));
+            AccumulateUp(leftAcc, topLeft, leftStep);
+            AccumulateUp(rightAcc, topRight, rightStep);
+        }
+        ColourRuns(runs.data(), rows, count, colours.data(), count);
+        for (std::size_t r = 0; r < rows; ++r) {
+            FillRun fills;
+            fills.x = static_cast<int>(firstColumn);
+            fills.y = static_cast<int>(y + static_cast<i64>(r));
+            fills.dx = 1;
+            fills.cx = 1;
+            fills.cy = 1;
+            fills.count = count;
+            dc->FillSolidRects(fills, colours.data() + r * count);
+        }
+        y += static_cast<i64>(rows);
     }
 }
 

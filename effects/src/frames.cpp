@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "accumulator_skip.h"
+#include "band_plan.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace vemora {
@@ -31,9 +32,36 @@ int StripDirection(int side) {
     return side == SIDE_TOP || side == SIDE_BOTTOM ? GRAD_HORIZONTAL : GRAD_VERTICAL;
 }
 
-void FillStrip(const CPaintEffects& fx, CDC* dc, RECT rect, int side, COLORREF from,
-               COLORREF to) {
-    fx.FillGradient(dc, fx.EdgeStrip(rect, side), from, to, StripDirection(side));
+// A frame's strips, in the order they are added: each is the gradient
+// FillGradient paints on it, and they reach the context in that order, but
+// their colours are worked out several strips side by side. Frames only
+// fill, so the clip box is the same for all of them.
+class Strips {
+public:
+    Strips(const CPaintEffects& fx, CDC* dc) : fx_(fx), clip_(ClipOf(dc)), batch_(dc) {}
+
+    void Add(RECT rect, int side, COLORREF from, COLORREF to) {
+        const RECT strip = fx_.EdgeStrip(rect, side);
+        const int direction = StripDirection(side);
+        const ColorDelta increment = fx_.GradientStep(from, to, fx_.GradientLength(strip, direction));
+        batch_.Add(PlanBands(clip_, strip, direction == GRAD_VERTICAL, from, increment, 1));
+    }
+
+private:
+    const CPaintEffects& fx_;
+    ClipLimits clip_;
+    BandBatch batch_;
+};
+
+// The four strips of DrawFlatRing: horizontal ones first, vertical ones
+// last, so the four corner pixels show the colours of the left and right
+// strips.
+void FlatRing(Strips& strips, RECT rect, COLORREF topLeft, COLORREF topRight, COLORREF bottomLeft,
+              COLORREF bottomRight) {
+    strips.Add(rect, SIDE_TOP, topLeft, topRight);
+    strips.Add(rect, SIDE_BOTTOM, bottomLeft, bottomRight);
+    strips.Add(rect, SIDE_LEFT, topLeft, bottomLeft);
+    strips.Add(rect, SIDE_RIGHT, topRight, bottomRight);
 }
 
 // One corner colour as it moves ring by ring: towards white (Brighten,
@@ -122,14 +150,10 @@ RECT CPaintEffects::EdgeStrip(RECT rect, int side) const {
     return rect;
 }
 
-// Horizontal strips first, vertical ones last, so the four corner pixels show
-// the colours of the left and right strips.
 void CPaintEffects::DrawFlatRing(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
                                  COLORREF bottomLeft, COLORREF bottomRight) const {
-    FillStrip(*this, dc, rect, SIDE_TOP, topLeft, topRight);
-    FillStrip(*this, dc, rect, SIDE_BOTTOM, bottomLeft, bottomRight);
-    FillStrip(*this, dc, rect, SIDE_LEFT, topLeft, bottomLeft);
-    FillStrip(*this, dc, rect, SIDE_RIGHT, topRight, bottomRight);
+    Strips strips(*this, dc);
+    FlatRing(strips, rect, topLeft, topRight, bottomLeft, bottomRight);
 }
 
 // Lit top and left, shadowed bottom and right. Several rings take two
@@ -137,13 +161,14 @@ void CPaintEffects::DrawFlatRing(CDC* dc, RECT rect, COLORREF topLeft, COLORREF 
 // innermost ring first, so where rings cross the shadow stays on top.
 void CPaintEffects::DrawRaisedFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
                                     COLORREF bottomLeft, COLORREF bottomRight, int width) const {
+    Strips strips(*this, dc);
     if (width <= 1) {
         const COLORREF litTopLeft = Lighten(topLeft, 50);
-        FillStrip(*this, dc, rect, SIDE_TOP, litTopLeft, Lighten(topRight, 50));
-        FillStrip(*this, dc, rect, SIDE_LEFT, litTopLeft, Lighten(bottomLeft, 50));
+        strips.Add(rect, SIDE_TOP, litTopLeft, Lighten(topRight, 50));
+        strips.Add(rect, SIDE_LEFT, litTopLeft, Lighten(bottomLeft, 50));
         const COLORREF darkBottomRight = Darken(bottomRight, 40);
-        FillStrip(*this, dc, rect, SIDE_BOTTOM, Darken(bottomLeft, 40), darkBottomRight);
-        FillStrip(*this, dc, rect, SIDE_RIGHT, Darken(topRight, 40), darkBottomRight);
+        strips.Add(rect, SIDE_BOTTOM, Darken(bottomLeft, 40), darkBottomRight);
+        strips.Add(rect, SIDE_RIGHT, Darken(topRight, 40), darkBottomRight);
         return;
     }
 
@@ -163,8 +188,8 @@ void CPaintEffects::DrawRaisedFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
         for (std::int64_t ring = first; ring < end; ++ring) {
             const RECT ringRect = Ring(rect, ring);
             const COLORREF litTopLeft = lightTopLeft.Lit();
-            FillStrip(*this, dc, ringRect, SIDE_TOP, litTopLeft, lightTopRight.Lit());
-            FillStrip(*this, dc, ringRect, SIDE_LEFT, litTopLeft, lightBottomLeft.Lit());
+            strips.Add(ringRect, SIDE_TOP, litTopLeft, lightTopRight.Lit());
+            strips.Add(ringRect, SIDE_LEFT, litTopLeft, lightBottomLeft.Lit());
             lightTopLeft.Brighten();
             lightTopRight.Brighten();
             lightBottomLeft.Brighten();
@@ -189,8 +214,8 @@ void CPaintEffects::DrawRaisedFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
             deepened = width - ring;
             const RECT ringRect = Ring(rect, ring);
             const COLORREF darkBottomRight = shadowBottomRight.Shadowed();
-            FillStrip(*this, dc, ringRect, SIDE_BOTTOM, shadowBottomLeft.Shadowed(), darkBottomRight);
-            FillStrip(*this, dc, ringRect, SIDE_RIGHT, shadowTopRight.Shadowed(), darkBottomRight);
+            strips.Add(ringRect, SIDE_BOTTOM, shadowBottomLeft.Shadowed(), darkBottomRight);
+            strips.Add(ringRect, SIDE_RIGHT, shadowTopRight.Shadowed(), darkBottomRight);
         }
     }
 }
@@ -200,13 +225,14 @@ void CPaintEffects::DrawRaisedFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
 // its shadowed strips, so where rings cross the inner ring stays on top.
 void CPaintEffects::DrawSunkenFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
                                     COLORREF bottomLeft, COLORREF bottomRight, int width) const {
+    Strips strips(*this, dc);
     if (width <= 1) {
         const COLORREF litBottomRight = Lighten(bottomRight, 50);
-        FillStrip(*this, dc, rect, SIDE_BOTTOM, Lighten(bottomLeft, 50), litBottomRight);
-        FillStrip(*this, dc, rect, SIDE_RIGHT, Lighten(topRight, 50), litBottomRight);
+        strips.Add(rect, SIDE_BOTTOM, Lighten(bottomLeft, 50), litBottomRight);
+        strips.Add(rect, SIDE_RIGHT, Lighten(topRight, 50), litBottomRight);
         const COLORREF darkTopLeft = Darken(topLeft, 40);
-        FillStrip(*this, dc, rect, SIDE_TOP, darkTopLeft, Darken(topRight, 40));
-        FillStrip(*this, dc, rect, SIDE_LEFT, darkTopLeft, Darken(bottomLeft, 40));
+        strips.Add(rect, SIDE_TOP, darkTopLeft, Darken(topRight, 40));
+        strips.Add(rect, SIDE_LEFT, darkTopLeft, Darken(bottomLeft, 40));
         return;
     }
 
@@ -226,8 +252,8 @@ void CPaintEffects::DrawSunkenFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
         for (std::int64_t ring = first; ring < end; ++ring) {
             const RECT ringRect = Ring(rect, ring);
             const COLORREF litBottomRight = lightBottomRight.Lit();
-            FillStrip(*this, dc, ringRect, SIDE_BOTTOM, lightBottomLeft.Lit(), litBottomRight);
-            FillStrip(*this, dc, ringRect, SIDE_RIGHT, lightTopRight.Lit(), litBottomRight);
+            strips.Add(ringRect, SIDE_BOTTOM, lightBottomLeft.Lit(), litBottomRight);
+            strips.Add(ringRect, SIDE_RIGHT, lightTopRight.Lit(), litBottomRight);
             lightTopRight.Brighten();
             lightBottomLeft.Brighten();
             lightBottomRight.Brighten();
@@ -235,8 +261,8 @@ void CPaintEffects::DrawSunkenFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
             shadowTopRight.Deepen();
             shadowBottomLeft.Deepen();
             const COLORREF darkTopLeft = shadowTopLeft.Shadowed();
-            FillStrip(*this, dc, ringRect, SIDE_TOP, darkTopLeft, shadowTopRight.Shadowed());
-            FillStrip(*this, dc, ringRect, SIDE_LEFT, darkTopLeft, shadowBottomLeft.Shadowed());
+            strips.Add(ringRect, SIDE_TOP, darkTopLeft, shadowTopRight.Shadowed());
+            strips.Add(ringRect, SIDE_LEFT, darkTopLeft, shadowBottomLeft.Shadowed());
         }
         advanced = end;
     }
@@ -258,9 +284,12 @@ void CPaintEffects::DrawFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF top
             return;
         case FRAME_FLAT:
             if (width <= 0) return;
-            for (const auto& [first, end] : VisibleRings(dc, rect, width))
-                for (std::int64_t ring = first; ring < end; ++ring)
-                    DrawFlatRing(dc, Ring(rect, ring), topLeft, topRight, bottomLeft, bottomRight);
+            {
+                Strips strips(*this, dc);
+                for (const auto& [first, end] : VisibleRings(dc, rect, width))
+                    for (std::int64_t ring = first; ring < end; ++ring)
+                        FlatRing(strips, Ring(rect, ring), topLeft, topRight, bottomLeft, bottomRight);
+            }
             return;
         default: return;
     }

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "accumulator_skip.h"
+#include "band_plan.h"
 #include "colour_steps.h"
 #include "vemora/effects/paint_effects.h"
 
@@ -20,19 +22,6 @@ namespace vemora {
 namespace {
 
 using i64 = std::int64_t;
-
-struct ClipLimits {
-    bool empty;
-    i64 left, top, right, bottom;  // half-open
-};
-
-ClipLimits ClipOf(CDC* dc) {
-    RECT box;
-    // A region that is not one rectangle (a window's update region on
-    // Windows) is bounded by its box; the device clips each pixel itself.
-    const bool empty = dc->GetClipBox(&box) <= NULLREGION;
-    return ClipLimits{empty, box.left, box.top, box.right, box.bottom};
-}
 
 // Whether the span DrawLine paints from a to b along one axis (b exclusive,
 // the extent being the wrapped 32-bit difference, as DrawLine passes it)
@@ -102,81 +91,95 @@ int CPaintEffects::GradientLength(RECT rect, int direction) const {
     }
 }
 
-namespace {
-
-// A run of parallel one-pixel lines, as the band painters see it: the lines
-// lie at first, first + spacing, ... while below end along one axis, and
-// each spans [from, to) along the other.
-struct BandRun {
-    bool rows;  // lines are rows (horizontal); otherwise columns
-    int first, end;
-    int from, to;
-    i64 clipFirst, clipEnd;  // the clip along the axis the lines step over
-    i64 clipFrom, clipTo;    // and along the lines
-};
-
-BandRun RowsOf(RECT rect, const ClipLimits& clip) {
-    return BandRun{true, rect.top, rect.bottom, rect.left, rect.right,
-                   clip.top, clip.bottom, clip.left, clip.right};
+ClipLimits ClipOf(CDC* dc) {
+    RECT box;
+    const bool empty = dc->GetClipBox(&box) <= NULLREGION;
+    return ClipLimits{empty, box.left, box.top, box.right, box.bottom};
 }
 
-BandRun ColumnsOf(RECT rect, const ClipLimits& clip) {
-    return BandRun{false, rect.left, rect.right, rect.top, rect.bottom,
-                   clip.left, clip.right, clip.top, clip.bottom};
-}
-
-// The walk both band painters share. The line position is 64-bit so a line
-// near INT_MAX cannot wrap back and start the walk over. A spacing below 1,
-// which would never reach the end, draws nothing; no caller passes one.
+// The line position is 64-bit so a line near INT_MAX cannot wrap back and
+// start the walk over. A spacing below 1, which would never reach the end,
+// draws nothing; no caller passes one.
 //
 // Every line is straight and from differs from to (SpanReaches turns equal
 // ones away), so DrawLine would issue exactly one FillSolidRect for it: the
-// walk issues that fill itself, keeping the colour arithmetic in registers
-// across the lines.
-template <bool kRows>
-void WalkLines(CDC* dc, const BandRun& run, COLORREF base, ColorDelta increment, int spacing) {
-    ColorDelta acc{};
-    const std::uint64_t hidden =
-        PositionsBelow(run.first, std::min<i64>(run.clipFirst, run.end), spacing);
-    SkipAccumulateUp(acc, base, increment, hidden);
-    const int extent = WrapSub(run.to, run.from);
-    const i64 stop = std::min<i64>(run.end, run.clipEnd);
-    for (i64 at = run.first + static_cast<i64>(hidden) * spacing; at < stop; at += spacing) {
-        const int line = static_cast<int>(at);
-        const COLORREF colour = OffsetColourOf(OFFSET_ADD, base, acc);
-        if constexpr (kRows)
-            dc->FillSolidRect(run.from, line, extent, 1, colour);
-        else
-            dc->FillSolidRect(line, run.from, 1, extent, colour);
-        AccumulateUpOf(acc, base, increment);
+// plan is that fill, line by line.
+BandPlan PlanBands(const ClipLimits& clip, const RECT& rect, bool rows, COLORREF base, ColorDelta increment,
+                   int spacing) {
+    BandPlan plan{ColourRun{base, increment, ColorDelta{}}, FillRun{}};
+    const int first = rows ? rect.top : rect.left, end = rows ? rect.bottom : rect.right;
+    const int from = rows ? rect.left : rect.top, to = rows ? rect.right : rect.bottom;
+    const i64 clipFirst = rows ? clip.top : clip.left, clipEnd = rows ? clip.bottom : clip.right;
+    const i64 clipFrom = rows ? clip.left : clip.top, clipTo = rows ? clip.right : clip.bottom;
+    if (spacing < 1 || clip.empty || !SpanReaches(from, to, clipFrom, clipTo)) return plan;
+    const std::uint64_t hidden = PositionsBelow(first, std::min<i64>(clipFirst, end), spacing);
+    const i64 at = first + static_cast<i64>(hidden) * spacing;
+    const std::uint64_t lines = PositionsBelow(at, std::min<i64>(end, clipEnd), spacing);
+    if (lines == 0) return plan;
+    SkipAccumulateUp(plan.colours.acc, base, increment, hidden);
+    const int extent = WrapSub(to, from);
+    FillRun& fills = plan.fills;
+    fills.count = static_cast<std::size_t>(lines);
+    if (rows) {
+        fills.x = from, fills.y = static_cast<int>(at), fills.dy = spacing;
+        fills.cx = extent, fills.cy = 1;
+    } else {
+        fills.x = static_cast<int>(at), fills.y = from, fills.dx = spacing;
+        fills.cx = 1, fills.cy = extent;
+    }
+    return plan;
+}
+
+// The colours of a plan's lines are worked out a batch at a time and handed
+// to the context as runs of fills, which it records call by call.
+void IssueBands(CDC* dc, BandPlan plan) {
+    constexpr std::size_t kBatch = 4096;
+    thread_local std::vector<COLORREF> colours(kBatch);
+    FillRun& fills = plan.fills;
+    while (fills.count > 0) {
+        FillRun part = fills;
+        part.count = std::min(fills.count, kBatch);
+        ColourRunsPortable(&plan.colours, 1, part.count, colours.data(), 0);
+        dc->FillSolidRects(part, colours.data());
+        fills.x = fills.X(part.count);
+        fills.y = fills.Y(part.count);
+        fills.count -= part.count;
     }
 }
 
-void WalkBands(CDC* dc, const BandRun& run, bool clipEmpty, COLORREF base, ColorDelta increment,
-               int spacing) {
-    if (spacing < 1 || clipEmpty || !SpanReaches(run.from, run.to, run.clipFrom, run.clipTo))
-        return;
-    if (run.rows)
-        WalkLines<true>(dc, run, base, increment, spacing);
-    else
-        WalkLines<false>(dc, run, base, increment, spacing);
+void BandBatch::Add(const BandPlan& plan) {
+    if (plan.fills.count == 0) return;
+    plans_.push_back(plan);
+    if (plans_.size() == kPlans) Flush();
 }
 
-}  // namespace
+// The plans' colours side by side, each as long as the longest; a plan uses
+// the first of its own count.
+void BandBatch::Flush() {
+    if (plans_.empty()) return;
+    std::size_t longest = 0;
+    for (const BandPlan& plan : plans_) longest = std::max(longest, plan.fills.count);
+    thread_local std::vector<ColourRun> runs;
+    thread_local std::vector<COLORREF> colours;
+    runs.clear();
+    for (const BandPlan& plan : plans_) runs.push_back(plan.colours);
+    colours.resize(runs.size() * longest);
+    ColourRuns(runs.data(), runs.size(), longest, colours.data(), longest);
+    for (std::size_t i = 0; i < plans_.size(); ++i) dc_->FillSolidRects(plans_[i].fills, colours.data() + i * longest);
+    plans_.clear();
+}
 
 // Rows y = top, top + spacing, ... while y < bottom, each from left to right.
 void CPaintEffects::FillRowBands(CDC* dc, RECT rect, COLORREF base, ColorDelta increment,
                                  int spacing) const {
-    const ClipLimits clip = ClipOf(dc);
-    WalkBands(dc, RowsOf(rect, clip), clip.empty, base, increment, spacing);
+    IssueBands(dc, PlanBands(ClipOf(dc), rect, true, base, increment, spacing));
 }
 
 // Columns x = left, left + spacing, ... while x < right, each from top to
 // bottom.
 void CPaintEffects::FillColumnBands(CDC* dc, RECT rect, COLORREF base, ColorDelta increment,
                                     int spacing) const {
-    const ClipLimits clip = ClipOf(dc);
-    WalkBands(dc, ColumnsOf(rect, clip), clip.empty, base, increment, spacing);
+    IssueBands(dc, PlanBands(ClipOf(dc), rect, false, base, increment, spacing));
 }
 
 // 45-degree lines inside a clip path of the rectangle. The path is one pixel

@@ -1,6 +1,7 @@
 // Pixel filters: read every pixel of a rectangle back from the context,
 // recompute it from its own old colour and a percentage, and write it back.
 #include <cstdint>
+#include <vector>
 
 #include "colour_channels.h"
 #include "colour_steps.h"
@@ -10,35 +11,38 @@ namespace vemora {
 
 namespace {
 
-using i64 = std::int64_t;
-
-enum class Visibility { kUnasked, kAskFirst };
-
 // Walks the rectangle column by column (x outer, y inner), reading and
 // writing each pixel before the next is read. Only the part inside the clip
 // box is walked: outside it a read fails and a write is clipped away, so
 // those pixels stay as they were either way, and the cost follows what the
 // context can reach rather than the rectangle's area. A rectangle whose
 // right lies left of its left, or whose bottom lies above its top, walks
-// nothing; the 64-bit counters cannot wrap at a right or bottom of INT_MAX.
+// nothing.
 //
-// With Visibility::kAskFirst every pixel is first checked with PtVisible and
-// skipped, unread, if the clip region turns it away.
-template <typename Recolour>
-void FilterPixels(CDC* dc, const RECT& rect, Visibility visibility, Recolour recolour) {
+// A pixel's new colour depends only on its old one, channel by channel (and
+// for desaturation on the channel and the pixel's grey), so the recolouring
+// is worked out once for every possible channel value, exactly as the
+// arithmetic prescribes, and the context applies it as tables. With
+// askVisible every pixel is first checked with PtVisible and skipped, unread,
+// if the clip region turns it away.
+void FilterPixels(CDC* dc, const RECT& rect, bool askVisible, const PixelTables& tables) {
     RECT clip, walked;
     // A region other than a rectangle is walked within its box: the device
     // turns away the pixels outside it.
     if (dc->GetClipBox(&clip) <= NULLREGION || !IntersectRect(&walked, &rect, &clip)) return;
-    for (i64 x = walked.left; x < walked.right; ++x) {
-        for (i64 y = walked.top; y < walked.bottom; ++y) {
-            const int px = static_cast<int>(x), py = static_cast<int>(y);
-            if (visibility == Visibility::kAskFirst && !dc->PtVisible(px, py)) continue;
-            const COLORREF old = dc->GetPixel(px, py);
-            dc->SetPixel(px, py, recolour(old));
-        }
-    }
+    dc->RecolourPixels(walked, askVisible, tables);
 }
+
+// Every channel through one function of its value.
+template <typename Channel>
+void FillTable(std::uint8_t* table, Channel channel) {
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<std::uint8_t>(ChannelByte(channel(c)));
+}
+
+struct ChannelTables {
+    std::uint8_t changed[256];
+    std::uint8_t same[256];
+};
 
 }  // namespace
 
@@ -47,30 +51,34 @@ void FilterPixels(CDC* dc, const RECT& rect, Visibility visibility, Recolour rec
 // differently for some colours.
 void CPaintEffects::DesaturatePixels(CDC* dc, RECT rect, int percent) const {
     const double p = percent;
-    FilterPixels(dc, rect, Visibility::kUnasked, [p](COLORREF colour) {
-        const int r = RedOf(colour), g = GreenOf(colour), b = BlueOf(colour);
-        const int grey = (r + g + b) / 3;
-        auto towardsGrey = [grey, p](int c) {
-            return (static_cast<double>(grey - c) * 0.01) * p + c;
-        };
-        return PackChannels(towardsGrey(r), towardsGrey(g), towardsGrey(b));
-    });
+    thread_local std::vector<std::uint8_t> byGrey(256 * 256);
+    for (int grey = 0; grey < 256; ++grey)
+        FillTable(byGrey.data() + grey * 256,
+                  [grey, p](int c) { return (static_cast<double>(grey - c) * 0.01) * p + c; });
+    PixelTables tables;
+    tables.byGrey = byGrey.data();
+    FilterPixels(dc, rect, false, tables);
 }
 
 void CPaintEffects::LightenPixels(CDC* dc, RECT rect, int percent) const {
-    FilterPixels(dc, rect, Visibility::kAskFirst,
-                 [percent](COLORREF colour) { return LightenOf(colour, percent); });
+    const double p = percent;
+    ChannelTables t;
+    FillTable(t.changed, [p](int c) { return ((255.0 - c) * p) * 0.01 + c; });
+    PixelTables tables;
+    tables.red = tables.green = tables.blue = t.changed;
+    FilterPixels(dc, rect, true, tables);
 }
 
 // Darkens red and green as Darken does and keeps blue.
 void CPaintEffects::DimRedGreenPixels(CDC* dc, RECT rect, int percent) const {
     const double p = percent;
-    FilterPixels(dc, rect, Visibility::kAskFirst, [p](COLORREF colour) {
-        auto dim = [p](int c) { return c - (c * p) * 0.01; };
-        const double green = dim(GreenOf(colour));
-        const double red = dim(RedOf(colour));
-        return PackChannels(red, green, BlueOf(colour));
-    });
+    ChannelTables t;
+    FillTable(t.changed, [p](int c) { return c - (c * p) * 0.01; });
+    FillTable(t.same, [](int c) { return c; });
+    PixelTables tables;
+    tables.red = tables.green = t.changed;
+    tables.blue = t.same;
+    FilterPixels(dc, rect, true, tables);
 }
 
 }  // namespace vemora

@@ -1,5 +1,7 @@
 #include "vemora/raster/dc.h"
 
+#include "vemora/raster/raster_device.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -53,8 +55,7 @@ std::string FormatDcOp(const DcOp& op) {
 
 CDC::CDC(Surface* surface) : CDC(std::make_unique<RasterDevice>(surface)) {}
 
-CDC::CDC(std::unique_ptr<DcDevice> device)
-    : device_(std::move(device)), raster_(dynamic_cast<RasterDevice*>(device_.get())), fast_(raster_) {}
+CDC::CDC(std::unique_ptr<DcDevice> device) : device_(std::move(device)) {}
 
 CDC::~CDC() = default;
 
@@ -63,36 +64,50 @@ void CDC::SetRecorder(std::vector<DcOp>* ops) {
         recorder_ = nullptr;
     else
         recorder_ = [ops](const DcOp& op) { ops->push_back(op); };
-    RecorderChanged();
 }
 
-void CDC::SetRecorder(std::function<void(const DcOp&)> sink) {
-    recorder_ = std::move(sink);
-    RecorderChanged();
-}
-
-// A recorded context applies every operation as it comes: what was held back
-// before the recording starts is written out first.
-void CDC::RecorderChanged() {
-    const bool recording = static_cast<bool>(recorder_);
-    if (raster_ != nullptr) raster_->SetDeferring(!recording);
-    fast_ = recording ? nullptr : raster_;
-}
+void CDC::SetRecorder(std::function<void(const DcOp&)> sink) { recorder_ = std::move(sink); }
 
 void CDC::Record(DcOp::Kind kind, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                  COLORREF colour) {
-    if (recorder_) recorder_(DcOp{kind, {a, b, c, d}, colour});
-}
-
-void CDC::FillSolidRectRecorded(int x, int y, int cx, int cy, COLORREF colour) {
-    Record(DcOp::Kind::FillSolidRect, x, y, cx, cy, colour);
-    device_->FillSolidRect(x, y, cx, cy, colour);
+    recorder_(DcOp{kind, {a, b, c, d}, colour});
 }
 
 void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
     if (rect == nullptr) return;
     FillSolidRect(rect->left, rect->top, WrapSub(rect->right, rect->left),
                   WrapSub(rect->bottom, rect->top), colour);
+}
+
+void CDC::FillSolidRects(const FillRun& run, const COLORREF* colours) {
+    if (run.count == 0) return;
+    if (recorder_)
+        for (std::size_t i = 0; i < run.count; ++i)
+            Record(DcOp::Kind::FillSolidRect, run.X(i), run.Y(i), run.cx, run.cy, colours[i]);
+    device_->FillSolidRects(run, colours);
+}
+
+// The device reports what it saw of each pixel, so the record is that of the
+// walk, in its order, whichever order the device worked in.
+void CDC::RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables) {
+    if (!recorder_) {
+        device_->RecolourPixels(walked, askVisible, tables, nullptr);
+        return;
+    }
+    std::vector<COLORREF> seen;
+    device_->RecolourPixels(walked, askVisible, tables, &seen);
+    const std::int64_t width = std::int64_t{walked.right} - walked.left;
+    if (width <= 0 || walked.bottom <= walked.top) return;
+    for (std::int64_t x = walked.left; x < walked.right; ++x) {
+        for (std::int64_t y = walked.top; y < walked.bottom; ++y) {
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            if (askVisible) Record(DcOp::Kind::PtVisible, px, py);
+            const COLORREF old = seen[static_cast<std::size_t>((y - walked.top) * width + (x - walked.left))];
+            if (old == kSkippedPixel) continue;
+            Record(DcOp::Kind::GetPixel, px, py);
+            Record(DcOp::Kind::SetPixel, px, py, 0, 0, tables.Apply(old));
+        }
+    }
 }
 
 BOOL CDC::LineTo(int x, int y) {
@@ -104,62 +119,36 @@ BOOL CDC::LineTo(int x, int y) {
 }
 
 int CDC::SaveDC() {
-    Record(DcOp::Kind::SaveDC);
+    if (recorder_) Record(DcOp::Kind::SaveDC);
     return device_->SaveDC();
 }
 
 BOOL CDC::RestoreDC(int savedDC) {
-    Record(DcOp::Kind::RestoreDC, savedDC);
+    if (recorder_) Record(DcOp::Kind::RestoreDC, savedDC);
     return device_->RestoreDC(savedDC);
 }
 
-BOOL CDC::BeginPath() {
-    pathOpen_ = true;
-    pathHasRect_ = false;
-    return device_->BeginPath();
-}
+BOOL CDC::BeginPath() { return device_->BeginPath(); }
 
-BOOL CDC::EndPath() {
-    pathOpen_ = false;
-    return device_->EndPath();
-}
+BOOL CDC::EndPath() { return device_->EndPath(); }
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
-    if (pathOpen_) {
-        pathRect_ = RECT{left, top, right, bottom};
-        pathHasRect_ = true;
-    }
     return device_->Rectangle(left, top, right, bottom);
 }
 
+// The trace names the rectangle a selected path held, as the clip it became.
 BOOL CDC::SelectClipPath(int mode) {
-    const bool hadRect = pathHasRect_;
+    RECT path{0, 0, 0, 0};
+    const bool hasRect = recorder_ && device_->ClosedPathRectangle(&path);
     const BOOL selected = device_->SelectClipPath(mode);
-    pathHasRect_ = false;
-    if (selected && hadRect)
-        Record(DcOp::Kind::ClipRectangle, pathRect_.left, pathRect_.top, pathRect_.right,
-               pathRect_.bottom);
+    if (selected && hasRect)
+        Record(DcOp::Kind::ClipRectangle, path.left, path.top, path.right, path.bottom);
     return selected;
 }
 
 int CDC::SetBkMode(int mode) {
-    Record(DcOp::Kind::SetBkMode, mode);
+    if (recorder_) Record(DcOp::Kind::SetBkMode, mode);
     return device_->SetBkMode(mode);
-}
-
-COLORREF CDC::GetPixelRecorded(int x, int y) {
-    Record(DcOp::Kind::GetPixel, x, y);
-    return device_->GetPixel(x, y);
-}
-
-COLORREF CDC::SetPixelRecorded(int x, int y, COLORREF colour) {
-    Record(DcOp::Kind::SetPixel, x, y, 0, 0, colour);
-    return device_->SetPixel(x, y, colour);
-}
-
-BOOL CDC::PtVisibleRecorded(int x, int y) {
-    Record(DcOp::Kind::PtVisible, x, y);
-    return device_->PtVisible(x, y);
 }
 
 }  // namespace vemora

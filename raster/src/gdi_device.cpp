@@ -143,11 +143,18 @@ BOOL GdiDevice::Rectangle(int left, int top, int right, int bottom) {
         ::BeginPath(dc_);
     }
     pathHasRect_ = true;
+    pathRect_ = RECT{left, top, right, bottom};
     // GDI would normalise an inverted rectangle; the effects rely on such a
     // path enclosing nothing (their band walks are bounded by it), so it is
     // left out and the path stays empty.
     if (right < left || bottom < top) return TRUE;
     return ::Rectangle(dc_, left, top, right, bottom);
+}
+
+bool GdiDevice::ClosedPathRectangle(RECT* rect) const {
+    if (!pathClosed_ || !pathHasRect_) return false;
+    if (rect != nullptr) *rect = pathRect_;
+    return true;
 }
 
 BOOL GdiDevice::SelectClipPath(int mode) {

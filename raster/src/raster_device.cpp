@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "held_drawing.h"
+#include "pixel_kernels.h"
 
 namespace vemora {
 
@@ -65,250 +69,211 @@ struct MinorRounding {
 
 }  // namespace
 
-RasterDevice::RasterDevice(Surface* surface) : surface_(surface), limit_(surface->Bounds()) {
-    state_.clip = limit_;
-    stockPen_.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    state_.selectedPen = &stockPen_;
-}
+class RasterDevice::Impl final : private HeldWrites {
+public:
+    struct State {
+        PixelBox clip;
+        int bkMode = OPAQUE;
+        COLORREF bkColor = RGB(255, 255, 255);
+        CPen* selectedPen = nullptr;
+        GdiObjectData pen{PS_SOLID, 1, RGB(0, 0, 0)};
+        POINT position{0, 0};
+    };
+
+    Impl(Surface* target, PixelRows borrowed, PixelBox bounds, Drawing drawing)
+        : surface(target), rows(borrowed), limit(bounds) {
+        state.clip = limit;
+        stockPen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+        state.selectedPen = &stockPen;
+        if (drawing == Drawing::Held) held = std::make_unique<HeldDrawing>();
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() { Flush(); }
+
+    void Flush() {
+        if (held && !held->Empty()) WriteOut();
+    }
+
+    // The pixels, with everything held before written out: a surface's gate
+    // sees to that, borrowed memory has only this device to wait for.
+    PixelRows Pixels() {
+        if (surface != nullptr) return surface->Access();
+        Flush();
+        return rows;
+    }
+    // Drawing has just been held: a surface must know whom to ask for it.
+    void Holding() {
+        if (surface != nullptr) surface->Hold(this);
+    }
+
+    // A clipped, non-empty box: held when it can be, otherwise drawn at once,
+    // after what is held.
+    void PlaceBox(const PixelBox& box, COLORREF colour) {
+        if (held && held->HoldFill(box, colour)) {
+            Holding();
+            return;
+        }
+        const PixelRows pixels = Pixels();
+        const auto width = static_cast<std::size_t>(box.right - box.left);
+        const PixelKernels& kernels = ActivePixelKernels();
+        for (int y = box.top; y < box.bottom; ++y) kernels.fill(pixels.Row(y) + box.left, width, colour);
+    }
+
+    void DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour);
+
+    Surface* surface;  // null when the pixels are borrowed
+    PixelRows rows;    // the borrowed pixels
+    PixelBox limit;    // what the device may touch at all
+    State state;
+    std::vector<State> saved;
+    CPen stockPen;
+    bool pathOpen = false;
+    bool pathClosed = false;
+    bool pathHasRect = false;
+    RECT pathRect{0, 0, 0, 0};
+    std::unique_ptr<HeldDrawing> held;  // null when every operation is applied at once
+
+private:
+    void WriteOut() override {
+        if (surface == nullptr) {
+            held->WriteOut(rows);
+            return;
+        }
+        surface->Release(this);
+        held->WriteOut(surface->Access());
+    }
+};
+
+RasterDevice::RasterDevice(Surface* surface, Drawing drawing)
+    : impl_(std::make_unique<Impl>(surface, PixelRows{}, surface->Bounds(), drawing)) {}
+
+RasterDevice::RasterDevice(PixelRows pixels, PixelBox bounds, Drawing drawing)
+    : impl_(std::make_unique<Impl>(nullptr, pixels, bounds, drawing)) {}
+
+RasterDevice::~RasterDevice() = default;
+
+Surface* RasterDevice::GetSurface() { return impl_->surface; }
+
+void RasterDevice::Flush() { impl_->Flush(); }
 
 void RasterDevice::LimitToUpdateRect(const RECT& update) {
-    limit_ = IntersectBox(limit_, update.left, update.top, update.right, update.bottom);
-    state_.clip = IntersectBox(state_.clip, limit_.left, limit_.top, limit_.right, limit_.bottom);
-    for (State& s : saved_)
-        s.clip = IntersectBox(s.clip, limit_.left, limit_.top, limit_.right, limit_.bottom);
+    Impl& d = *impl_;
+    d.limit = IntersectBox(d.limit, update.left, update.top, update.right, update.bottom);
+    d.state.clip = IntersectBox(d.state.clip, d.limit.left, d.limit.top, d.limit.right, d.limit.bottom);
+    for (Impl::State& s : d.saved)
+        s.clip = IntersectBox(s.clip, d.limit.left, d.limit.top, d.limit.right, d.limit.bottom);
 }
 
-RasterDevice::~RasterDevice() { Flush(); }
-
-void RasterDevice::SetDeferring(bool deferring) {
-    if (!deferring) Flush();
-    deferring_ = deferring;
-}
-
-void RasterDevice::FillRect(int x, int y, int cx, int cy, COLORREF colour) {
-    state_.bkColor = colour;
+void RasterDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
+    Impl& d = *impl_;
+    d.state.bkColor = colour;
     // Extents are added in 64 bits: the rectangle is exactly the one asked
     // for, never a wrapped-around one.
     i64 x0 = x, x1 = i64{x} + cx, y0 = y, y1 = i64{y} + cy;
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
-    const PixelBox box = IntersectBox(state_.clip, x0, y0, x1, y1);
-    if (!box.Empty()) PlaceBox(box, colour & 0x00FFFFFFu);
+    const PixelBox box = IntersectBox(d.state.clip, x0, y0, x1, y1);
+    if (!box.Empty()) d.PlaceBox(box, colour & 0x00FFFFFFu);
 }
 
-void RasterDevice::PlaceBox(const PixelBox& box, COLORREF colour) {
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    if (w == 1 && h == 1) {
-        FillPixel(box.left, box.top, colour);
-        return;
-    }
-    if (deferring_ && w == 1) {
-        // Columns of the same rows side by side, at an even spacing, become
-        // one row pattern written with every row.
-        if (!entries_.empty()) {
-            Entry& e = entries_.back();
-            if (e.y0 == box.top && e.y1 == box.bottom && colourCount_ + 2 <= kColourCapacity) {
-                if (e.kind == Entry::kSolid && e.x1 == e.x0 + 1 && box.left > e.x0) {
-                    e.kind = Entry::kRow;
-                    e.step = box.left - e.x0;
-                    e.first = static_cast<std::uint32_t>(colourCount_);
-                    colours_[colourCount_++] = e.colour;
-                    colours_[colourCount_++] = colour;
-                    e.x1 = box.left + 1;
-                    return;
-                }
-                if (e.kind == Entry::kRow && box.left == e.x1 - 1 + e.step) {
-                    colours_[colourCount_++] = colour;
-                    e.x1 = box.left + 1;
-                    return;
-                }
-            }
-        }
-        Hold(Entry{Entry::kSolid, box.top, box.bottom, box.left, box.right, 1, 0, colour});
-        return;
-    }
-    if (h == 1 && !entries_.empty()) {  // a row waits behind held columns
-        Hold(Entry{Entry::kSolid, box.top, box.bottom, box.left, box.right, 1, 0, colour});
-        return;
-    }
-    Flush();
-    surface_->Settle();
-    surface_->RawFill(box, colour);
+namespace {
+
+// The i in [0, count) for which first + i * step (step >= 1) lies in [lo, hi).
+std::pair<i64, i64> StepsWithin(i64 first, i64 step, i64 count, i64 lo, i64 hi) {
+    i64 begin = 0, end = count;
+    if (first < lo) begin = std::max(begin, (lo - first + step - 1) / step);
+    if (hi <= first) return {0, 0};
+    end = std::min(end, (hi - 1 - first) / step + 1);
+    return {begin, std::max(begin, end)};
 }
 
-void RasterDevice::HoldPixel(int x, int y, COLORREF colour) {
-    if (!entries_.empty()) {
-        Entry& e = entries_.back();
-        // A held single pixel and its right neighbour: the start of a row.
-        if (e.kind == Entry::kColumn && e.y0 == y && e.y1 == y + 1 && e.x0 == x - 1 &&
-            colourCount_ < kColourCapacity) {
-            e.kind = Entry::kRow;
-            e.x1 = x + 1;
-            colours_[colourCount_++] = colour;
+}  // namespace
+
+// Runs of rows one pixel high and of columns one pixel wide, the band
+// painters' lines, are placed whole: clipped once, then written row by row,
+// or held when they are single pixels down a column (a strip) or along a row
+// behind held drawing. Any other run is taken call by call.
+void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
+    if (run.count == 0) return;
+    Impl& d = *impl_;
+    const bool rows = run.dx == 0 && run.dy >= 1 && run.cy == 1 && run.cx >= 1;
+    const bool columns = run.dy == 0 && run.dx >= 1 && run.cx == 1 && run.cy >= 1;
+    if (!rows && !columns) {
+        DcDevice::FillSolidRects(run, colours);
+        return;
+    }
+    d.state.bkColor = colours[run.count - 1];
+    const PixelBox& clip = d.state.clip;
+    const auto count = static_cast<i64>(run.count);
+    if (rows) {
+        const i64 left = std::max<i64>(run.x, clip.left), right = std::min<i64>(i64{run.x} + run.cx, clip.right);
+        const auto [first, end] = StepsWithin(run.y, run.dy, count, clip.top, clip.bottom);
+        if (left >= right || first >= end) return;
+        const auto n = static_cast<std::size_t>(end - first);
+        const int top = run.Y(static_cast<std::size_t>(first));
+        if (run.cx == 1 && run.dy == 1 && d.held &&
+            d.held->HoldColumn(static_cast<int>(left), top, n, colours + first)) {
+            d.Holding();
             return;
         }
+        const PixelRows pixels = d.Pixels();
+        const auto width = static_cast<std::size_t>(right - left);
+        const PixelKernels& kernels = ActivePixelKernels();
+        for (i64 i = first; i < end; ++i)
+            kernels.fill(pixels.Row(run.Y(static_cast<std::size_t>(i))) + left, width, colours[i] & 0x00FFFFFFu);
+        return;
     }
-    Hold(Entry{Entry::kColumn, y, y + 1, x, x + 1, 1, 0, 0});
-    colours_[colourCount_++] = colour;
-}
-
-// Makes room (writing out a full queue), marks the surface and appends the
-// entry; its colours, if any, follow from the current end of the colours.
-RasterDevice::Entry& RasterDevice::Hold(Entry entry) {
-    if (entries_.size() >= kEntryCapacity || colourCount_ + 2 > kColourCapacity) WriteOut();
-    if (entries_.empty()) {
-        if (surface_->pending_ != this) {
-            surface_->Settle();  // another device's drawing comes first
-            surface_->pending_ = this;
-        }
-        // Left uninitialised (libc++ 14 has no make_unique_for_overwrite).
-        if (!colours_) colours_.reset(new COLORREF[kColourCapacity]);
+    const i64 top = std::max<i64>(run.y, clip.top), bottom = std::min<i64>(i64{run.y} + run.cy, clip.bottom);
+    const auto [first, end] = StepsWithin(run.x, run.dx, count, clip.left, clip.right);
+    if (top >= bottom || first >= end) return;
+    const auto n = static_cast<std::size_t>(end - first);
+    const int left = run.X(static_cast<std::size_t>(first));
+    if (run.cy == 1 && d.held && !d.held->Empty() &&
+        d.held->HoldRow(left, static_cast<int>(top), run.dx, n, colours + first)) {
+        d.Holding();
+        return;
     }
-    entry.first = static_cast<std::uint32_t>(colourCount_);
-    entries_.push_back(entry);
-    return entries_.back();
-}
-
-// Row by row: each row writes every entry covering it, in the order the
-// entries were held, so where they overlap the later one wins as it would
-// have drawing them one by one. Rows are independent, so they may go down or
-// up: whichever way lets entries join the active list at its end, which is
-// kept in held order; between rows each entry's position and colours move on
-// by fixed amounts.
-void RasterDevice::WriteOut() {
-    const std::size_t n = entries_.size();
-    if (n > 0) {
-        down_.resize(n);
-        std::iota(down_.begin(), down_.end(), 0u);
-        up_ = down_;
-        std::stable_sort(down_.begin(), down_.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return entries_[a].y0 < entries_[b].y0;
-        });
-        std::stable_sort(up_.begin(), up_.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return entries_[a].y1 > entries_[b].y1;
-        });
-        // Entries that join before an earlier-held one have to be merged in.
-        auto outOfOrder = [](const std::vector<std::uint32_t>& order) {
-            std::size_t count = 0;
-            for (std::size_t i = 1; i < order.size(); ++i) count += order[i] < order[i - 1];
-            return count;
-        };
-        const bool downwards = outOfOrder(down_) <= outOfOrder(up_);
-        Sweep(downwards ? down_ : up_, downwards);
+    const PixelRows pixels = d.Pixels();
+    const PixelKernels& kernels = ActivePixelKernels();
+    const COLORREF* shown = colours + first;
+    if (run.dx == 1) {  // each row a copy of the visible colours
+        for (i64 y = top; y < bottom; ++y) kernels.copy(pixels.Row(static_cast<int>(y)) + left, shown, n);
+        return;
     }
-    entries_.clear();
-    bandLines_.clear();
-    colourCount_ = 0;
-    if (surface_->pending_ == this) surface_->pending_ = nullptr;
-}
-
-void RasterDevice::Sweep(const std::vector<std::uint32_t>& order, bool downwards) {
-    const int advance = downwards ? 1 : -1;
-    auto firstRow = [&](std::uint32_t i) { return downwards ? entries_[i].y0 : entries_[i].y1 - 1; };
-    active_.clear();
-    std::size_t next = 0;
-    int y = firstRow(order[0]);
-    while (true) {
-        if (next < order.size() && firstRow(order[next]) == y) {
-            std::size_t joining = next;
-            while (joining < order.size() && firstRow(order[joining]) == y) ++joining;
-            if (active_.empty() || order[next] > active_.back().index) {
-                for (; next < joining; ++next) active_.push_back(CursorOf(order[next], downwards));
-            } else {
-                merged_.clear();
-                std::size_t a = 0;
-                while (a < active_.size() || next < joining) {
-                    if (next == joining || (a < active_.size() && active_[a].index < order[next]))
-                        merged_.push_back(active_[a++]);
-                    else
-                        merged_.push_back(CursorOf(order[next++], downwards));
-                }
-                active_.swap(merged_);
-            }
-        }
-        if (active_.empty()) {
-            if (next == order.size()) break;
-            y = firstRow(order[next]);
-            continue;
-        }
-        // Finished cursors stay in place, skipped, until they are half the
-        // list: removing each at once would move every later one.
-        COLORREF* row = surface_->RawRow(y);
-        std::size_t done = 0;
-        for (Cursor& c : active_) {
-            switch (c.kind) {
-                case Cursor::kPixel: row[c.x] = *c.colour; break;
-                case Cursor::kFill: std::fill_n(row + c.x, c.width, *c.colour); break;
-                case Cursor::kCopy: std::copy_n(c.colour, c.width, row + c.x); break;
-                case Cursor::kSpaced:
-                    for (int j = 0; j < c.width; ++j) row[c.x + j * c.step] = c.colour[j];
-                    break;
-                case Cursor::kBand: WriteBandRow(entries_[c.index], y, row); break;
-                case Cursor::kDone: ++done; continue;
-            }
-            if (c.last == y) {
-                c.kind = Cursor::kDone;
-                ++done;
-            } else {
-                c.x += c.xAdvance;
-                c.colour += c.colourAdvance;
-            }
-        }
-        if (2 * done >= active_.size())
-            std::erase_if(active_, [](const Cursor& c) { return c.kind == Cursor::kDone; });
-        y += advance;
-    }
-}
-
-// The cursor of an entry at its first row in the chosen direction.
-RasterDevice::Cursor RasterDevice::CursorOf(std::uint32_t index, bool downwards) const {
-    const Entry& e = entries_[index];
-    const int width = e.x1 - e.x0;
-    const int rows = e.y1 - e.y0;
-    const int last = downwards ? e.y1 - 1 : e.y0;
-    const int sign = downwards ? 1 : -1;
-    switch (e.kind) {
-        case Entry::kSolid:
-            return Cursor{width == 1 ? Cursor::kPixel : Cursor::kFill, e.x0, 0, width, 1, &e.colour, 0, last, index};
-        case Entry::kRow:
-            if (e.step == 1)
-                return Cursor{Cursor::kCopy, e.x0, 0, width, 1, colours_.get() + e.first, 0, last, index};
-            return Cursor{Cursor::kSpaced, e.x0, 0, (width - 1) / e.step + 1, e.step,
-                          colours_.get() + e.first, 0, last, index};
-        case Entry::kColumn: {
-            const COLORREF* first = colours_.get() + e.first;
-            return Cursor{Cursor::kPixel, e.x0, 0, 1, 1, downwards ? first : first + (rows - 1), sign, last, index};
-        }
-        case Entry::kBand:
-            return Cursor{Cursor::kBand, 0, 0, 0, 0, nullptr, 0, last, index};
-        case Entry::kDiagonal:
-        default:
-            return Cursor{Cursor::kPixel, downwards ? e.x0 : e.x0 + e.step * (rows - 1), e.step * sign, 1, 1,
-                          &e.colour, 0, last, index};
+    const auto step = static_cast<std::size_t>(run.dx);
+    for (i64 y = top; y < bottom; ++y) {
+        COLORREF* row = pixels.Row(static_cast<int>(y)) + left;
+        for (std::size_t i = 0; i < n; ++i) row[i * step] = shown[i] & 0x00FFFFFFu;
     }
 }
 
 CPen* RasterDevice::SelectObject(CPen* pen) {
     GdiObjectData data{};
     if (pen == nullptr || !GetPenData(pen->m_hObject, &data)) return nullptr;
-    CPen* previous = state_.selectedPen;
-    state_.selectedPen = pen;
-    state_.pen = data;  // a copy: drawing never goes through the handle
+    Impl::State& state = impl_->state;
+    CPen* previous = state.selectedPen;
+    state.selectedPen = pen;
+    state.pen = data;  // a copy: drawing never goes through the handle
     return previous;
 }
 
 POINT RasterDevice::MoveTo(int x, int y) {
-    const POINT previous = state_.position;
-    state_.position = POINT{x, y};
+    const POINT previous = impl_->state.position;
+    impl_->state.position = POINT{x, y};
     return previous;
 }
 
 BOOL RasterDevice::LineTo(int x, int y) {
-    const POINT from = state_.position;
-    if (state_.pen.penStyle != PS_NULL) DrawPenLine(from.x, from.y, x, y, state_.pen.colour);
-    state_.position = POINT{x, y};
+    Impl::State& state = impl_->state;
+    const POINT from = state.position;
+    if (state.pen.penStyle != PS_NULL) impl_->DrawPenLine(from.x, from.y, x, y, state.pen.colour);
+    state.position = POINT{x, y};
     return TRUE;
 }
+
+POINT RasterDevice::GetCurrentPosition() const { return impl_->state.position; }
+COLORREF RasterDevice::GetPenColour() const { return impl_->state.pen.colour; }
 
 // Draws the pixels of the line from (x1, y1) towards (x2, y2), end point
 // excluded: one pixel for each of the `major` steps along the longer axis,
@@ -318,8 +283,8 @@ BOOL RasterDevice::LineTo(int x, int y) {
 // (x1 + i*sx, y1 + i*sy). The visible run of steps is found analytically, so
 // cost follows the visible pixels, not the line's length. All products stay
 // below 2^64: coordinates are 32-bit, so major < 2^32.
-void RasterDevice::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour) {
-    const PixelBox clip = state_.clip;
+void RasterDevice::Impl::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour) {
+    const PixelBox clip = state.clip;
     if (clip.Empty() || (x1 == x2 && y1 == y2)) return;
 
     const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
@@ -359,147 +324,147 @@ void RasterDevice::DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour) 
 
     const i64 xStart = xMajor ? majorStart : minorStart, yStart = xMajor ? minorStart : majorStart;
     const i64 xSign = xMajor ? majorSign : minorSign, ySign = xMajor ? minorSign : majorSign;
-    if (deferring_ && rounding.minor == rounding.major) {
+    if (held && rounding.minor == rounding.major) {
         // 45 degrees: step i lies exactly on (xStart + i*xSign, yStart + i*ySign),
         // one pixel per row, held back as such.
         const i64 topStep = ySign > 0 ? first : last;
         const i64 rows = last - first + 1;
         const auto top = static_cast<int>(yStart + ySign * topStep);
-        HoldDiagonal(top, static_cast<int>(rows), static_cast<int>(xStart + xSign * topStep),
-                     static_cast<int>(xSign * ySign), colour & 0x00FFFFFFu);
-        return;
+        if (held->HoldDiagonal(top, static_cast<int>(rows), static_cast<int>(xStart + xSign * topStep),
+                               static_cast<int>(xSign * ySign), colour & 0x00FFFFFFu)) {
+            Holding();
+            return;
+        }
     }
-    Flush();
 
     // Bresenham from the first visible step: offset and error carried along.
+    const PixelRows pixels = Pixels();
     auto [offset, error] = rounding.At(first);
     const COLORREF c = colour & 0x00FFFFFFu;
     for (i64 step = first; step <= last; ++step) {
         const i64 u = majorStart + majorSign * step, v = minorStart + minorSign * offset;
         if (xMajor)
-            surface_->Put(static_cast<int>(u), static_cast<int>(v), c);
+            pixels.Row(static_cast<int>(v))[u] = c;
         else
-            surface_->Put(static_cast<int>(v), static_cast<int>(u), c);
+            pixels.Row(static_cast<int>(u))[v] = c;
         if (rounding.Advance(error)) ++offset;
     }
 }
 
-// A 45-degree line one pixel right of the last one held, on every row both
-// cover, joins it in a band (a gradient's lines come so, one after another).
-void RasterDevice::HoldDiagonal(int top, int rows, int x, int step, COLORREF colour) {
-    const BandLine line{top, top + rows, x};
-    if (!entries_.empty() && colourCount_ < kColourCapacity) {
-        Entry& e = entries_.back();
-        if ((e.kind == Entry::kDiagonal || e.kind == Entry::kBand) && e.step == step) {
-            const BandLine previous = e.kind == Entry::kBand ? bandLines_.back() : BandLine{e.y0, e.y1, e.x0};
-            const bool next = i64{line.x0} - i64{step} * line.y0 == i64{previous.x0} - i64{step} * previous.y0 + 1;
-            const bool grows = line.y0 >= previous.y0 && line.y1 >= previous.y1;
-            const bool shrinks = line.y0 <= previous.y0 && line.y1 <= previous.y1;
-            if (next && ((e.order >= 0 && grows) || (e.order <= 0 && shrinks))) {
-                if (e.kind == Entry::kDiagonal) {
-                    e.kind = Entry::kBand;
-                    e.band = static_cast<std::uint32_t>(bandLines_.size());
-                    e.count = 1;
-                    e.first = static_cast<std::uint32_t>(colourCount_);
-                    colours_[colourCount_++] = e.colour;
-                    bandLines_.push_back(previous);
-                }
-                if (colourCount_ < kColourCapacity) {
-                    if (e.order == 0 && !(grows && shrinks)) e.order = grows ? 1 : -1;
-                    bandLines_.push_back(line);
-                    colours_[colourCount_++] = colour;
-                    ++e.count;
-                    e.y0 = std::min(e.y0, line.y0);
-                    e.y1 = std::max(e.y1, line.y1);
-                    return;
-                }
-            }
-        }
-    }
-    Hold(Entry{Entry::kDiagonal, line.y0, line.y1, line.x0, 0, step, 0, colour});
-}
-
-void RasterDevice::WriteBandRow(const Entry& e, int y, COLORREF* row) const {
-    const BandLine* lines = bandLines_.data() + e.band;
-    const BandLine* end = lines + e.count;
-    const BandLine *lo, *hi;
-    if (e.order >= 0) {
-        lo = std::partition_point(lines, end, [y](const BandLine& l) { return l.y1 <= y; });
-        hi = std::partition_point(lines, end, [y](const BandLine& l) { return l.y0 <= y; });
-    } else {
-        lo = std::partition_point(lines, end, [y](const BandLine& l) { return l.y0 > y; });
-        hi = std::partition_point(lines, end, [y](const BandLine& l) { return l.y1 > y; });
-    }
-    if (lo >= hi) return;
-    const int x = lo->x0 + e.step * (y - lo->y0);
-    const COLORREF* colours = colours_.get() + e.first + (lo - lines);
-    std::copy(colours, colours + (hi - lo), row + x);
-}
-
 int RasterDevice::SaveDC() {
-    saved_.push_back(state_);
-    return static_cast<int>(saved_.size());
+    impl_->saved.push_back(impl_->state);
+    return static_cast<int>(impl_->saved.size());
 }
 
 BOOL RasterDevice::RestoreDC(int savedDC) {
-    const i64 depth = static_cast<i64>(saved_.size());
+    std::vector<Impl::State>& saved = impl_->saved;
+    const i64 depth = static_cast<i64>(saved.size());
     const i64 level = savedDC < 0 ? depth + 1 + savedDC : savedDC;
     if (level < 1 || level > depth) return FALSE;
-    state_ = saved_[static_cast<std::size_t>(level - 1)];
-    saved_.resize(static_cast<std::size_t>(level - 1));
+    impl_->state = saved[static_cast<std::size_t>(level - 1)];
+    saved.resize(static_cast<std::size_t>(level - 1));
     return TRUE;
 }
 
 BOOL RasterDevice::BeginPath() {
-    pathOpen_ = true;
-    pathClosed_ = false;
-    pathHasRect_ = false;
+    impl_->pathOpen = true;
+    impl_->pathClosed = false;
+    impl_->pathHasRect = false;
     return TRUE;
 }
 
 BOOL RasterDevice::EndPath() {
-    if (!pathOpen_) return FALSE;
-    pathOpen_ = false;
-    pathClosed_ = true;
+    if (!impl_->pathOpen) return FALSE;
+    impl_->pathOpen = false;
+    impl_->pathClosed = true;
     return TRUE;
 }
 
 BOOL RasterDevice::Rectangle(int left, int top, int right, int bottom) {
-    if (!pathOpen_) return FALSE;
-    pathRect_ = RECT{left, top, right, bottom};
-    pathHasRect_ = true;
+    if (!impl_->pathOpen) return FALSE;
+    impl_->pathRect = RECT{left, top, right, bottom};
+    impl_->pathHasRect = true;
     return TRUE;
 }
 
+bool RasterDevice::ClosedPathRectangle(RECT* rect) const {
+    if (!impl_->pathClosed || !impl_->pathHasRect) return false;
+    if (rect != nullptr) *rect = impl_->pathRect;
+    return true;
+}
+
 BOOL RasterDevice::SelectClipPath(int mode) {
-    if (!pathClosed_ || (mode != RGN_AND && mode != RGN_COPY)) return FALSE;
-    pathClosed_ = false;  // selecting a path uses it up
-    if (!pathHasRect_) {
-        state_.clip = PixelBox{};  // an empty path admits nothing
+    Impl& d = *impl_;
+    if (!d.pathClosed || (mode != RGN_AND && mode != RGN_COPY)) return FALSE;
+    d.pathClosed = false;  // selecting a path uses it up
+    if (!d.pathHasRect) {
+        d.state.clip = PixelBox{};  // an empty path admits nothing
         return TRUE;
     }
     // Without a pen, Rectangle covers l <= x < r - 1, t <= y < b - 1.
-    const RECT r = pathRect_;
-    const PixelBox& base = mode == RGN_AND ? state_.clip : limit_;
-    state_.clip = IntersectBox(base, r.left, r.top, i64{r.right} - 1, i64{r.bottom} - 1);
+    const RECT r = d.pathRect;
+    const PixelBox& base = mode == RGN_AND ? d.state.clip : d.limit;
+    d.state.clip = IntersectBox(base, r.left, r.top, i64{r.right} - 1, i64{r.bottom} - 1);
     return TRUE;
 }
 
 int RasterDevice::SetBkMode(int mode) {
-    const int previous = state_.bkMode;
+    const int previous = impl_->state.bkMode;
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-    state_.bkMode = mode;
+    impl_->state.bkMode = mode;
     return previous;
 }
 
+int RasterDevice::GetBkMode() const { return impl_->state.bkMode; }
+
 COLORREF RasterDevice::SetBkColor(COLORREF colour) {
-    const COLORREF previous = state_.bkColor;
-    state_.bkColor = colour;
+    const COLORREF previous = impl_->state.bkColor;
+    impl_->state.bkColor = colour;
     return previous;
+}
+
+COLORREF RasterDevice::GetBkColor() const { return impl_->state.bkColor; }
+
+COLORREF RasterDevice::GetPixel(int x, int y) {
+    if (!impl_->state.clip.Contains(x, y)) return CLR_INVALID;
+    return impl_->Pixels().Row(y)[x];
+}
+
+COLORREF RasterDevice::SetPixel(int x, int y, COLORREF colour) {
+    if (!impl_->state.clip.Contains(x, y)) return CLR_INVALID;
+    impl_->Pixels().Row(y)[x] = colour & 0x00FFFFFFu;
+    return colour & 0x00FFFFFFu;
+}
+
+BOOL RasterDevice::PtVisible(int x, int y) { return impl_->state.clip.Contains(x, y) ? TRUE : FALSE; }
+
+// Every pixel depends only on itself, so the walk goes row by row, in memory
+// order. The clip is a rectangle: a pixel inside it is visible, one outside
+// is turned away by PtVisible or reads as CLR_INVALID and takes no write.
+void RasterDevice::RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables,
+                                  std::vector<COLORREF>* seen) {
+    const i64 width = i64{walked.right} - walked.left, height = i64{walked.bottom} - walked.top;
+    if (width <= 0 || height <= 0) return;
+    if (seen != nullptr)
+        seen->assign(static_cast<std::size_t>(width * height), askVisible ? kSkippedPixel : CLR_INVALID);
+    const PixelBox box = IntersectBox(impl_->state.clip, walked.left, walked.top, walked.right, walked.bottom);
+    if (box.Empty()) return;
+    const PixelRows pixels = impl_->Pixels();
+    const auto n = static_cast<std::size_t>(box.right - box.left);
+    const PixelKernels& kernels = ActivePixelKernels();
+    for (int y = box.top; y < box.bottom; ++y) {
+        COLORREF* row = pixels.Row(y) + box.left;
+        if (seen != nullptr)
+            std::copy_n(row, n, seen->data() + (i64{y} - walked.top) * width + (box.left - walked.left));
+        if (tables.byGrey != nullptr)
+            kernels.recolourByGrey(row, n, tables.byGrey);
+        else
+            kernels.recolour(row, n, tables.red, tables.green, tables.blue);
+    }
 }
 
 int RasterDevice::GetClipBox(RECT* rect) const {
-    const PixelBox& c = state_.clip;
+    const PixelBox& c = impl_->state.clip;
     if (rect != nullptr) *rect = c.Empty() ? RECT{0, 0, 0, 0} : RECT{c.left, c.top, c.right, c.bottom};
     return c.Empty() ? NULLREGION : SIMPLEREGION;
 }

@@ -1,5 +1,7 @@
 #include "vemora/raster/surface.h"
 
+#include "pixel_kernels.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -60,15 +62,12 @@ Surface& Surface::operator=(const Surface& other) {
 }
 
 void Surface::FillBox(const PixelBox& box, COLORREF colour) {
-    Settle();
-    RawFill(box, colour);
-}
-
-void Surface::RawFill(const PixelBox& box, COLORREF colour) {
     if (box.Empty()) return;
+    const PixelRows rows = Access();
     const COLORREF c = colour & 0x00FFFFFFu;
     const auto n = static_cast<std::size_t>(box.right - box.left);
-    for (int y = box.top; y < box.bottom; ++y) std::fill_n(RawRow(y) + box.left, n, c);
+    const PixelKernels& kernels = ActivePixelKernels();
+    for (int y = box.top; y < box.bottom; ++y) kernels.fill(rows.Row(y) + box.left, n, c);
 }
 
 }  // namespace vemora

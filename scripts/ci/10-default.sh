@@ -2,6 +2,7 @@
 # The optimised build (warnings as errors) and every test of it, the real
 # window under Xvfb included.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "10-default: takes no arguments (it has one configuration)" >&2; exit 2; }
 cd "$(dirname "$0")/../.."
 cmake --preset default -DVEMORA_WERROR=ON >/dev/null
 cmake --build --preset default -j "$(nproc)"

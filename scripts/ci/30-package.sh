@@ -6,6 +6,7 @@
 # available, linking none of them. Every picture is checked against the
 # committed docs/showcase.png.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "30-package: takes no arguments (it has one configuration)" >&2; exit 2; }
 cd "$(dirname "$0")/../.."
 source=$PWD
 work=$(mktemp -d)

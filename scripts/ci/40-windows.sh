@@ -6,6 +6,7 @@
 # then a check that every program needs only DLLs Windows ships, then a
 # build-only 32-bit build (this machine cannot run 32-bit programs).
 set -euo pipefail
+[ $# -eq 0 ] || { echo "40-windows: takes no arguments (it has one configuration)" >&2; exit 2; }
 cd "$(dirname "$0")/../.."
 stage_start=$SECONDS
 jobs=$(nproc)

@@ -16,8 +16,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=build-portability
-rm -rf "$root"
-mkdir -p "$root"
 jobs=$(nproc)
 
 #        name            compiler  toolchain file                           CMAKE_CXX_FLAGS
@@ -41,11 +39,21 @@ describe() {
 
 if [ $# -gt 0 ]; then
   chosen=()
-  for config in "${configs[@]}"; do
-    for want in "$@"; do [ "${config%% *}" = "$want" ] && chosen+=("$config"); done
+  for want in "$@"; do
+    found=
+    for config in "${configs[@]}"; do
+      [ "${config%% *}" = "$want" ] && { chosen+=("$config"); found=1; }
+    done
+    if [ -z "$found" ]; then
+      echo "portability: no configuration is named '$want'; the configurations are:" >&2
+      for config in "${configs[@]}"; do echo "  ${config%% *}" >&2; done
+      exit 2
+    fi
   done
   configs=("${chosen[@]}")
 fi
+rm -rf "$root"
+mkdir -p "$root"
 
 failed=() reference=""
 for config in "${configs[@]}"; do

@@ -4,27 +4,18 @@
 
 namespace vemora {
 
-namespace {
-
-constexpr COLORREF kRose = 0x6464FF;       // red 255, green 100, blue 100
-constexpr COLORREF kBlue = 0xFF6464;       // red 100, green 100, blue 255
-constexpr COLORREF kPaleRose = 0xC8C8FF;   // red 255, green 200, blue 200
-constexpr COLORREF kPaleBlue = 0xFFC8C8;   // red 200, green 200, blue 255
-
-}  // namespace
-
 // Fixed pixel positions whatever the client size: what falls outside the
 // client area is clipped. The filters run last because they rework what the
 // columns left on the surface.
 void PaintShowcase(CDC* dc, RECT client) {
     CPaintEffects effects;
-    effects.FillGradient(dc, RECT{client.left, client.top, 200, client.bottom}, kRose, kBlue,
+    effects.FillGradient(dc, RECT{client.left, client.top, 200, client.bottom}, kShowcaseRose, kShowcaseBlue,
                          GRAD_VERTICAL);
-    effects.FillFourCornerGradient(dc, RECT{210, client.top, 410, client.bottom}, kRose, kBlue,
-                                   kBlue, kRose);
-    effects.FillInterlacedGradient(dc, RECT{420, client.top, 620, client.bottom}, kRose, kBlue,
-                                   kPaleRose, kPaleBlue, GRAD_VERTICAL);
-    effects.DrawFrame(dc, RECT{630, client.top, 830, client.bottom}, kRose, kBlue, kBlue, kRose,
+    effects.FillFourCornerGradient(dc, RECT{210, client.top, 410, client.bottom}, kShowcaseRose, kShowcaseBlue,
+                                   kShowcaseBlue, kShowcaseRose);
+    effects.FillInterlacedGradient(dc, RECT{420, client.top, 620, client.bottom}, kShowcaseRose, kShowcaseBlue,
+                                   kShowcasePaleRose, kShowcasePaleBlue, GRAD_VERTICAL);
+    effects.DrawFrame(dc, RECT{630, client.top, 830, client.bottom}, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose,
                       20, FRAME_RAISED);
     effects.DesaturatePixels(dc, RECT{100, 100, 300, 200}, 50);
     effects.LightenPixels(dc, RECT{100, 250, 300, 350}, 50);

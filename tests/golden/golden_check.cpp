@@ -25,6 +25,8 @@
 
 #include "golden.h"
 #include "golden_files.h"
+#include "held_drawing.h"
+#include "vemora/raster/simd.h"
 
 using namespace vemora;
 
@@ -66,6 +68,7 @@ std::string Facts() {
     facts += ", not optimised";
 #endif
     facts += ", FLT_EVAL_METHOD " + std::to_string(FLT_EVAL_METHOD);
+    facts += std::string(", instructions ") + SimdLevelName(ActiveSimdLevel());
     return facts;
 }
 
@@ -88,6 +91,35 @@ std::string ReadFile(const std::string& path) {
 
 bool EndsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The cases run the raster as it ships, holding drawing back; together they
+// must take every way it has of doing so, a full queue included.
+std::string UnexercisedWaysOfHolding() {
+    const HeldDrawingCounts c = HeldDrawingTotals();
+    const std::pair<const char*, std::uint64_t> ways[] = {
+        {"column extended", c.columnExtended},
+        {"row extended", c.rowExtended},
+        {"pixel pair becomes a row", c.pixelPairRow},
+        {"pixel held", c.pixelHeld},
+        {"column pattern started", c.columnPatternStarted},
+        {"column pattern extended", c.columnPatternExtended},
+        {"column held", c.columnHeld},
+        {"row held", c.rowHeld},
+        {"diagonal held", c.diagonalHeld},
+        {"run held", c.runHeld},
+        {"band started", c.bandStarted},
+        {"band extended", c.bandExtended},
+        {"refused when full", c.refusedFull},
+        {"written out", c.writeOuts},
+    };
+    std::string missing, taken;
+    for (const auto& [name, count] : ways) {
+        taken += (taken.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(count);
+        if (count == 0) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    }
+    std::printf("golden: the raster held drawing back so: %s\n", taken.c_str());
+    return missing;
 }
 
 struct Options {
@@ -117,9 +149,15 @@ int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
                     DescribeDigest(e.digest).c_str());
         if (!o.save.empty()) SaveGoldenResult(o.save, e.c.name, result);
     }
-    if (differing == 0) {
+    const std::string unexercised = UnexercisedWaysOfHolding();
+    if (differing == 0 && unexercised.empty()) {
         std::printf("%s: all %zu cases match the table (%s)\n", who.c_str(), entries.size(), Facts().c_str());
         return 0;
+    }
+    if (!unexercised.empty()) {
+        std::printf("%s: no case exercises these ways of holding drawing back: %s\n", who.c_str(),
+                    unexercised.c_str());
+        if (differing == 0) return 1;
     }
     std::printf("%s: %d of %zu cases differ from the table (%s)\n", who.c_str(), differing, entries.size(),
                 Facts().c_str());

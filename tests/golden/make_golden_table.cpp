@@ -50,6 +50,16 @@ std::vector<GoldenCase> Cases() {
          "call 64x64 update 3,5,61,59 DesaturatePixels -2147483648 -2147483648 2147483647 2147483647 -2147483648; "
          "LightenPixels -2147483648 -2147483648 2147483647 2147483647 2147483647; "
          "DimRedGreenPixels -2147483648 -2147483648 2147483647 2147483647 77"},
+        // The raster holds thin drawing back: rows that wait behind held
+        // columns, and a frame big enough to fill the queue.
+        {"held.rows-behind-columns",
+         "call 64x64 FillGradient 0 0 64 64 0x6464FF 0xFF6464 2; FillGradient 8 8 56 56 0xC8C8FF 0xFFC8C8 1"},
+        {"held.full-queue", "call 640x640 DrawFrame 0 0 640 640 0x6464FF 0xFF6464 0xFF6464 0x6464FF 320 1"},
+        {"held.single-calls",
+         "call 16x16 FillSolidRect 3 1 1 1 0x010101; FillSolidRect 3 2 1 1 0x020202; "
+         "FillSolidRect 3 3 1 1 0x030303; FillSolidRect 8 9 1 1 0x040404; FillSolidRect 9 9 1 1 0x050505; "
+         "FillSolidRect 10 9 1 1 0x060606; FillSolidRect 0 9 16 1 0x070707; FillSolidRect 12 0 1 16 0x080808; "
+         "FillSolidRect 14 0 1 16 0x090909; FillSolidRect 3 4 1 1 0x0A0A0A"},
     };
     Random random(20261215);
     Calls calls(random);

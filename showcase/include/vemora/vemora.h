@@ -9,6 +9,7 @@
 #include "vemora/effects/paint_effects.h"
 #include "vemora/raster/dc.h"
 #include "vemora/raster/gdi_objects.h"
+#include "vemora/raster/raster_device.h"
 #include "vemora/raster/surface.h"
 #include "vemora/raster/wintypes.h"
 #include "vemora/showcase/showcase.h"

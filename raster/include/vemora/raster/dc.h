@@ -13,7 +13,6 @@
 #include "vemora/export.h"
 #include "vemora/raster/dc_device.h"
 #include "vemora/raster/gdi_objects.h"
-#include "vemora/raster/raster_device.h"
 #include "vemora/raster/surface.h"
 #include "vemora/raster/wintypes.h"
 
@@ -46,8 +45,9 @@ VEMORA_RASTER_API std::string FormatDcOp(const DcOp& op);
 
 class VEMORA_RASTER_API CDC {
 public:
-    // A context over the whole surface, drawn by the software raster. The
-    // surface must outlive the context.
+    // A context over the whole surface, drawn by the software raster
+    // (RasterDevice, holding thin fills back). The surface must outlive the
+    // context.
     explicit CDC(Surface* surface);
     // A context over another device, which it owns.
     explicit CDC(std::unique_ptr<DcDevice> device);
@@ -56,24 +56,21 @@ public:
     virtual ~CDC();
 
     DcDevice* GetDevice() const { return device_.get(); }
-    // The surface of a software raster context, with everything drawn so
-    // far written to it; null for other devices.
-    Surface* GetSurface() const { return raster_ != nullptr ? raster_->GetSurface() : nullptr; }
-    // Writes out drawing the device holds back. The surface's own accessors
-    // do this too, so calling it is never needed for correct pixels.
-    void Flush() {
-        if (raster_ != nullptr) raster_->Flush();
-    }
+    // The surface of a software raster context; null for other devices. Its
+    // pixels always show everything drawn so far.
+    Surface* GetSurface() const { return device_->GetSurface(); }
+    // Hands on drawing the device holds back. Never needed for correct pixels:
+    // a surface writes out what is held before anyone touches its pixels.
+    void Flush() { device_->Flush(); }
 
     // Narrows what this context may ever touch, as a paint of part of a
     // window does; no later clip selection can widen it again.
     void LimitToUpdateRect(const RECT& update) { device_->LimitToUpdateRect(update); }
 
     // Starts (or, with nullptr or an empty function, stops) recording: every
-    // operation applied is appended to ops, or handed to sink as it happens,
-    // and applied to the surface one by one as it comes. Without a recorder
-    // the software raster may hold thin fills back and write them out in row
-    // order, which gives the same pixels.
+    // operation is appended to ops, or handed to sink, as it is applied.
+    // Recording only observes: the operations reach the device exactly as
+    // they would without it.
     void SetRecorder(std::vector<DcOp>* ops);
     void SetRecorder(std::function<void(const DcOp&)> sink);
 
@@ -81,12 +78,13 @@ public:
     // (a negative extent paints towards smaller coordinates); sets the
     // background colour to the colour.
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
-        if (fast_ != nullptr)
-            fast_->FillSolidRect(x, y, cx, cy, colour);
-        else
-            FillSolidRectRecorded(x, y, cx, cy, colour);
+        if (recorder_) Record(DcOp::Kind::FillSolidRect, x, y, cx, cy, colour);
+        device_->FillSolidRect(x, y, cx, cy, colour);
     }
     void FillSolidRect(const RECT* rect, COLORREF colour);
+    // The FillSolidRect calls of a run, in order, handed to the device as
+    // one; a recorder sees each call.
+    void FillSolidRects(const FillRun& run, const COLORREF* colours);
 
     CPen* SelectObject(CPen* pen) { return device_->SelectObject(pen); }
     POINT MoveTo(int x, int y) { return device_->MoveTo(x, y); }
@@ -115,39 +113,33 @@ public:
     COLORREF GetBkColor() const { return device_->GetBkColor(); }
 
     COLORREF GetPixel(int x, int y) {
-        return fast_ != nullptr ? fast_->GetPixel(x, y) : GetPixelRecorded(x, y);
+        if (recorder_) Record(DcOp::Kind::GetPixel, x, y);
+        return device_->GetPixel(x, y);
     }
     COLORREF SetPixel(int x, int y, COLORREF colour) {
-        return fast_ != nullptr ? fast_->SetPixel(x, y, colour) : SetPixelRecorded(x, y, colour);
+        if (recorder_) Record(DcOp::Kind::SetPixel, x, y, 0, 0, colour);
+        return device_->SetPixel(x, y, colour);
     }
     BOOL PtVisible(int x, int y) {
-        return fast_ != nullptr ? fast_->PtVisible(x, y) : PtVisibleRecorded(x, y);
+        if (recorder_) Record(DcOp::Kind::PtVisible, x, y);
+        return device_->PtVisible(x, y);
     }
 
     // The smallest rectangle around the clip region; NULLREGION when empty.
     int GetClipBox(RECT* rect) const { return device_->GetClipBox(rect); }
 
-private:
-    // The general paths: recorded when a recorder is attached, and for
-    // devices other than the software raster.
-    void FillSolidRectRecorded(int x, int y, int cx, int cy, COLORREF colour);
-    COLORREF GetPixelRecorded(int x, int y);
-    COLORREF SetPixelRecorded(int x, int y, COLORREF colour);
-    BOOL PtVisibleRecorded(int x, int y);
-    void RecorderChanged();
+    // A pixel filter's walk over walked, column by column: PtVisible first
+    // when askVisible, then GetPixel, and SetPixel of the colour tables give
+    // for the old one, for every pixel, handed to the device as one; a
+    // recorder sees each call.
+    void RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables);
 
+private:
     void Record(DcOp::Kind kind, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0,
                 std::int32_t d = 0, COLORREF colour = 0);
 
     std::unique_ptr<DcDevice> device_;
-    RasterDevice* raster_ = nullptr;  // device_, when it is the software raster
-    RasterDevice* fast_ = nullptr;    // raster_, while nothing records
     std::function<void(const DcOp&)> recorder_;
-    // The rectangle of the path being built, for the record of the clip it
-    // becomes.
-    bool pathOpen_ = false;
-    bool pathHasRect_ = false;
-    RECT pathRect_{0, 0, 0, 0};
 };
 
 }  // namespace vemora

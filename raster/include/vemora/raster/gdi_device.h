@@ -66,6 +66,7 @@ public:
     // Only inside an open path, which holds one rectangle: a later one
     // replaces it. Outside a path nothing is drawn.
     BOOL Rectangle(int left, int top, int right, int bottom) override;
+    bool ClosedPathRectangle(RECT* rect) const override;
     // RGN_AND or RGN_COPY of the path closed last; a path GDI refuses
     // because it encloses nothing makes the clip empty.
     BOOL SelectClipPath(int mode) override;
@@ -107,6 +108,7 @@ private:
     bool pathOpen_ = false;
     bool pathClosed_ = false;
     bool pathHasRect_ = false;
+    RECT pathRect_{0, 0, 0, 0};
 };
 
 // A 32-bit top-down DIB section selected into a memory device context of its

@@ -27,19 +27,26 @@ struct PixelBox {
 // Intersection of a box with the half-open range [x0, x1) x [y0, y1) given in
 // 64-bit coordinates, so 32-bit extremes can never wrap. Empty results are
 // normalised to a zero box.
-VEMORA_RASTER_API PixelBox IntersectBox(const PixelBox& box, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                      std::int64_t y1);
+VEMORA_RASTER_API PixelBox IntersectBox(const PixelBox& box, std::int64_t x0, std::int64_t y0,
+                                        std::int64_t x1, std::int64_t y1);
 
-// Drawing a device has accepted but not yet written to a surface. Every
-// access to the surface's pixels writes it out first, so no reader can see a
-// picture that is still on its way.
-class VEMORA_RASTER_API PendingSurfaceWrites {
+// Rows of pixels in memory: row y starts at origin + y * stride.
+struct PixelRows {
+    COLORREF* origin = nullptr;
+    std::ptrdiff_t stride = 0;
+
+    COLORREF* Row(int y) const { return origin + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+
+// Drawing accepted for a surface but not yet written to its pixels.
+class VEMORA_RASTER_API HeldWrites {
 public:
-    // Writes everything held back and unmarks the surface.
+    // Writes everything held to the surface's pixels; the holder then lets
+    // the surface go (Surface::Release).
     virtual void WriteOut() = 0;
 
 protected:
-    ~PendingSurfaceWrites() = default;
+    ~HeldWrites() = default;
 };
 
 class VEMORA_RASTER_API Surface {
@@ -48,11 +55,11 @@ public:
 
     // Sides are clamped to 0 .. kMaxSide.
     Surface(int width, int height, COLORREF fill = 0);
-    // Copies take the pixels as they are once pending drawing is written out;
+    // Copies take the pixels as they are once held drawing is written out;
     // the copy has none of its own.
     Surface(const Surface& other);
     Surface& operator=(const Surface& other);
-    // A device still holding drawing for the surface writes it out first, so
+    // A holder still holding drawing for the surface writes it out first, so
     // it has nothing left to write once the surface is gone.
     ~Surface() { Settle(); }
 
@@ -60,14 +67,16 @@ public:
     int Height() const { return height_; }
     PixelBox Bounds() const { return PixelBox{0, 0, width_, height_}; }
 
-    COLORREF* Row(int y) {
+    // The one way to the pixels: whatever a holder has not yet written comes
+    // first, so no reader sees a picture still on its way and no writer is
+    // overtaken by older drawing.
+    PixelRows Access() {
         Settle();
-        return RawRow(y);
+        return PixelRows{pixels_.data(), static_cast<std::ptrdiff_t>(width_)};
     }
-    const COLORREF* Row(int y) const {
-        Settle();
-        return pixels_.data() + static_cast<std::size_t>(y) * stride();
-    }
+
+    COLORREF* Row(int y) { return Access().Row(y); }
+    const COLORREF* Row(int y) const { return const_cast<Surface*>(this)->Access().Row(y); }
     // Unchecked; (x, y) must lie inside Bounds().
     COLORREF At(int x, int y) const { return Row(y)[x]; }
     void Put(int x, int y, COLORREF c) { Row(y)[x] = c; }
@@ -81,25 +90,28 @@ public:
         return pixels_;
     }
 
-    // Writes out what a device holds back for this surface.
-    void Settle() const {
-        if (pending_ != nullptr) pending_->WriteOut();
+    // Makes holder the one that holds drawing back for this surface; a
+    // different holder writes its drawing out first, since it came earlier.
+    void Hold(HeldWrites* holder) {
+        if (holder_ != holder) {
+            Settle();
+            holder_ = holder;
+        }
+    }
+    // The holder has nothing left to write.
+    void Release(const HeldWrites* holder) {
+        if (holder_ == holder) holder_ = nullptr;
     }
 
 private:
-    // The software raster writes through these: it keeps its own held-back
-    // drawing in order with its direct writes, and marks the surface while
-    // it holds any.
-    friend class RasterDevice;
-    COLORREF* RawRow(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride(); }
-    void RawFill(const PixelBox& box, COLORREF colour);
-
-    std::size_t stride() const { return static_cast<std::size_t>(width_); }
+    void Settle() const {
+        if (holder_ != nullptr) holder_->WriteOut();
+    }
 
     int width_;
     int height_;
     std::vector<COLORREF> pixels_;
-    mutable PendingSurfaceWrites* pending_ = nullptr;
+    HeldWrites* holder_ = nullptr;
 };
 
 }  // namespace vemora

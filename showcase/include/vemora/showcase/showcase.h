@@ -5,6 +5,7 @@
 #include "vemora/export.h"
 #include "vemora/raster/dc.h"
 #include "vemora/raster/wintypes.h"
+#include "vemora/showcase/dialog_size.h"
 
 #include "vemora/raster/detail/names_push.h"
 
@@ -15,10 +16,16 @@ namespace vemora {
 // swatches.
 constexpr COLORREF kDialogBackground = RGB(240, 240, 240);
 
+// The showcase's colours.
+constexpr COLORREF kShowcaseRose = RGB(255, 100, 100);
+constexpr COLORREF kShowcaseBlue = RGB(100, 100, 255);
+constexpr COLORREF kShowcasePaleRose = RGB(255, 200, 200);
+constexpr COLORREF kShowcasePaleBlue = RGB(200, 200, 255);
+
 // The dialog's size in dialog units, and the base units of its font (8-point
 // Verdana) at 96 dots per inch: pixels per 4 units across and per 8 down.
-constexpr int kShowcaseDialogUnitsWide = 475;
-constexpr int kShowcaseDialogUnitsHigh = 330;
+constexpr int kShowcaseDialogUnitsWide = VEMORA_SHOWCASE_DIALOG_WIDTH;
+constexpr int kShowcaseDialogUnitsHigh = VEMORA_SHOWCASE_DIALOG_HEIGHT;
 constexpr int kShowcaseFontBaseUnitX = 7;
 constexpr int kShowcaseFontBaseUnitY = 13;
 

@@ -1,9 +1,10 @@
-// The context without a recorder takes shortcuts (queued thin fills written
-// out in row order, inline one-pixel paths); with a recorder every operation
-// is applied one by one. Seeded random scripts over every routine drive both
-// side by side: each return value and, at every check point, every pixel must
-// agree. Check points also read the surface directly while the context is
-// alive, as the window presenter and the tests do.
+// The software raster holds thin fills and 45-degree lines back and writes
+// them out in row order; the immediate raster applies every operation at
+// once and is the reference. Seeded random scripts over every routine drive
+// both side by side: each return value, each recorded operation and, at every
+// check point, every pixel must agree. Check points also read and write the
+// surface directly while the context is alive, as the window presenter and
+// the tests do, and recorders come and go, which must change nothing.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "vemora/raster/raster_device.h"
 #include "vemora/showcase/showcase.h"
 
 using namespace vemora;
@@ -33,15 +35,18 @@ Surface PatternSurface(int w, int h, std::uint32_t seed) {
 // context on the same surface joins in now and then).
 struct Side {
     Surface surface;
+    RasterDevice::Drawing drawing;
     std::unique_ptr<CDC> dc;
     std::unique_ptr<CDC> other;
     std::vector<DcOp> ops;
-    bool recorded;
 
-    Side(const Surface& start, bool record) : surface(start), recorded(record) { Open(); }
+    Side(const Surface& start, RasterDevice::Drawing how) : surface(start), drawing(how) { Open(); }
+    std::unique_ptr<CDC> NewContext() {
+        return std::make_unique<CDC>(std::make_unique<RasterDevice>(&surface, drawing));
+    }
     void Open() {
-        dc = std::make_unique<CDC>(&surface);
-        if (recorded) dc->SetRecorder(&ops);
+        dc = NewContext();
+        dc->SetRecorder(&ops);
     }
 };
 
@@ -104,7 +109,7 @@ void RunScript(std::uint32_t seed, int w, int h, int steps) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(w) + "x" + std::to_string(h));
     Script s(seed, w, h);
     const Surface start = PatternSurface(w, h, seed);
-    Side fast(start, false), slow(start, true);
+    Side fast(start, RasterDevice::Drawing::Held), slow(start, RasterDevice::Drawing::Immediate);
     const CPaintEffects fx;
     if (s.Pick(3) == 0) {
         const RECT update = s.Pick(2) ? RECT{s.Pick(w), s.Pick(h), s.Pick(w + 1), s.Pick(h + 1)}
@@ -113,6 +118,7 @@ void RunScript(std::uint32_t seed, int w, int h, int steps) {
         slow.dc->LimitToUpdateRect(update);
     }
     std::vector<std::unique_ptr<CPen>> pens;
+    bool opsComparable = true;
     for (int step = 0; step < steps; ++step) {
         CDC* f = fast.dc.get();
         CDC* l = slow.dc.get();
@@ -289,8 +295,8 @@ void RunScript(std::uint32_t seed, int w, int h, int steps) {
             }
             case 23: {  // a second context on the same surface takes turns
                 for (Side* side : {&fast, &slow}) {
-                    if (!side->other) side->other = std::make_unique<CDC>(&side->surface);
-                    if (side->recorded) side->other->SetRecorder(&side->ops);
+                    if (!side->other) side->other = side->NewContext();
+                    side->other->SetRecorder(&side->ops);
                 }
                 const RECT r = s.Rect();
                 const COLORREF a = s.Colour(), b = s.Colour();
@@ -304,11 +310,13 @@ void RunScript(std::uint32_t seed, int w, int h, int steps) {
                 }
                 break;
             }
-            case 24: {  // the fast context records for a while, then stops
-                static std::vector<DcOp> scratch;
-                scratch.clear();
-                if (s.Pick(2) != 0) f->SetRecorder(&scratch);
-                else f->SetRecorder(nullptr);
+            case 24: {  // the held side's recorder changes or goes: it only observes
+                if (s.Pick(3) == 0) {
+                    f->SetRecorder(nullptr);
+                    opsComparable = false;
+                } else {
+                    f->SetRecorder([&fast](const DcOp& op) { fast.ops.push_back(op); });
+                }
                 break;
             }
             case 25: {  // a new paint: the context ends and another begins
@@ -334,6 +342,9 @@ void RunScript(std::uint32_t seed, int w, int h, int steps) {
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_EQ(fast.surface.Pixels(), slow.surface.Pixels());
+    if (opsComparable) {
+        EXPECT_TRUE(fast.ops == slow.ops) << "the two sides recorded different operations";
+    }
     fast.other.reset();
     slow.other.reset();
     fast.dc.reset();
@@ -343,7 +354,7 @@ void RunScript(std::uint32_t seed, int w, int h, int steps) {
 
 #undef EXPECT_SAME
 
-TEST(FastPathDifferential, RandomScriptsMatchTheRecordedPath) {
+TEST(HeldDrawingDifferential, RandomScriptsMatchTheImmediateRaster) {
     const struct {
         int w, h, scripts, steps;
     } sizes[] = {{1, 1, 40, 60}, {7, 5, 150, 80}, {33, 17, 150, 120}, {64, 64, 80, 200},
@@ -357,8 +368,8 @@ TEST(FastPathDifferential, RandomScriptsMatchTheRecordedPath) {
 }
 
 // The showcase whole and under update rectangles, at the dialog's size and
-// at sizes that cut its columns.
-TEST(FastPathDifferential, ShowcaseMatchesTheRecordedPath) {
+// at sizes that cut its columns: the same pixels and the same trace.
+TEST(HeldDrawingDifferential, ShowcaseMatchesTheImmediateRaster) {
     const struct {
         int w, h;
         RECT update;
@@ -371,13 +382,14 @@ TEST(FastPathDifferential, ShowcaseMatchesTheRecordedPath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         const Surface start = PatternSurface(c.w, c.h, 7);
-        Side fast(start, false), slow(start, true);
+        Side fast(start, RasterDevice::Drawing::Held), slow(start, RasterDevice::Drawing::Immediate);
         for (Side* side : {&fast, &slow}) {
             side->dc->LimitToUpdateRect(c.update);
             PaintShowcase(side->dc.get(), RECT{0, 0, c.w, c.h});
         }
         EXPECT_EQ(fast.surface.Pixels(), slow.surface.Pixels());
         EXPECT_FALSE(slow.ops.empty());
+        EXPECT_EQ(fast.ops, slow.ops);
     }
 }
 

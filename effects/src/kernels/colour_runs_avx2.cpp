@@ -1,0 +1,86 @@
+// Colour runs four at a time, in the four double lanes of AVX2. Compiled
+// with -mavx2 and called only where the processor has it.
+#include <immintrin.h>
+
+#include "colour_runs_check.h"
+
+namespace vemora {
+
+namespace {
+
+using kernels::BlueOfRun;
+using kernels::GreenOfRun;
+using kernels::RedOfRun;
+
+// Four runs whose channel values all truncate within 32 bits.
+void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
+    const __m256d cr = _mm256_setr_pd(RedOfRun(runs[0]), RedOfRun(runs[1]), RedOfRun(runs[2]), RedOfRun(runs[3]));
+    const __m256d cg = _mm256_setr_pd(GreenOfRun(runs[0]), GreenOfRun(runs[1]), GreenOfRun(runs[2]), GreenOfRun(runs[3]));
+    const __m256d cb = _mm256_setr_pd(BlueOfRun(runs[0]), BlueOfRun(runs[1]), BlueOfRun(runs[2]), BlueOfRun(runs[3]));
+    const __m256d sr = _mm256_setr_pd(runs[0].step.red, runs[1].step.red, runs[2].step.red, runs[3].step.red);
+    const __m256d sg = _mm256_setr_pd(runs[0].step.green, runs[1].step.green, runs[2].step.green, runs[3].step.green);
+    const __m256d sb = _mm256_setr_pd(runs[0].step.blue, runs[1].step.blue, runs[2].step.blue, runs[3].step.blue);
+    __m256d ar = _mm256_setr_pd(runs[0].acc.red, runs[1].acc.red, runs[2].acc.red, runs[3].acc.red);
+    __m256d ag = _mm256_setr_pd(runs[0].acc.green, runs[1].acc.green, runs[2].acc.green, runs[3].acc.green);
+    __m256d ab = _mm256_setr_pd(runs[0].acc.blue, runs[1].acc.blue, runs[2].acc.blue, runs[3].acc.blue);
+    // Green's guard adds the step before the accumulator: (c + s) + a.
+    const __m256d csg = _mm256_add_pd(cg, sg);
+    const __m256d limit = _mm256_set1_pd(255.0);
+    const __m128i byte = _mm_set1_epi32(0xFF);
+
+    COLORREF* rows[4] = {out, out + stride, out + 2 * stride, out + 3 * stride};
+    __m128i block[4];
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+        // The line's colour from the accumulator as it is, then the advance
+        // under each channel's guard: red and blue (c + a) + s, green (c + s) + a.
+        const __m256d tr = _mm256_add_pd(cr, ar), tg = _mm256_add_pd(cg, ag), tb = _mm256_add_pd(cb, ab);
+        const __m256d mr = _mm256_cmp_pd(_mm256_add_pd(tr, sr), limit, _CMP_LE_OQ);
+        const __m256d mg = _mm256_cmp_pd(_mm256_add_pd(csg, ag), limit, _CMP_LE_OQ);
+        const __m256d mb = _mm256_cmp_pd(_mm256_add_pd(tb, sb), limit, _CMP_LE_OQ);
+        ar = _mm256_blendv_pd(ar, _mm256_add_pd(ar, sr), mr);
+        ag = _mm256_blendv_pd(ag, _mm256_add_pd(ag, sg), mg);
+        ab = _mm256_blendv_pd(ab, _mm256_add_pd(ab, sb), mb);
+        const __m128i r = _mm_and_si128(_mm256_cvttpd_epi32(tr), byte);
+        const __m128i g = _mm_and_si128(_mm256_cvttpd_epi32(tg), byte);
+        const __m128i b = _mm_and_si128(_mm256_cvttpd_epi32(tb), byte);
+        block[i & 3] = _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
+        if ((i & 3) == 3) {
+            // Four lines of four runs: transposed, each run's four in a row.
+            const __m128i t0 = _mm_unpacklo_epi32(block[0], block[1]), t1 = _mm_unpackhi_epi32(block[0], block[1]);
+            const __m128i t2 = _mm_unpacklo_epi32(block[2], block[3]), t3 = _mm_unpackhi_epi32(block[2], block[3]);
+            const std::size_t at = i - 3;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[0] + at), _mm_unpacklo_epi64(t0, t2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[1] + at), _mm_unpackhi_epi64(t0, t2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[2] + at), _mm_unpacklo_epi64(t1, t3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[3] + at), _mm_unpackhi_epi64(t1, t3));
+        }
+    }
+    for (std::size_t at = i & ~std::size_t{3}; at < i; ++at) {
+        alignas(16) COLORREF lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), block[at & 3]);
+        for (int lane = 0; lane < 4; ++lane) rows[lane][at] = lanes[lane];
+    }
+    alignas(32) double acc[3][4];
+    _mm256_store_pd(acc[0], ar);
+    _mm256_store_pd(acc[1], ag);
+    _mm256_store_pd(acc[2], ab);
+    for (int lane = 0; lane < 4; ++lane) runs[lane].acc = ColorDelta{acc[0][lane], acc[1][lane], acc[2][lane]};
+}
+
+}  // namespace
+
+void ColourRunsAvx2(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out, std::size_t stride) {
+    std::size_t r = 0;
+    for (; r + 4 <= nruns; r += 4) {
+        bool fits = true;
+        for (std::size_t k = r; k < r + 4; ++k) fits = fits && kernels::RunFitsInt32(runs[k], count);
+        if (fits)
+            Four(runs + r, count, out + r * stride, stride);
+        else
+            ColourRunsPortable(runs + r, 4, count, out + r * stride, stride);
+    }
+    if (r < nruns) ColourRunsPortable(runs + r, nruns - r, count, out + r * stride, stride);
+}
+
+}  // namespace vemora

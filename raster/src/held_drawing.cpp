@@ -1,0 +1,334 @@
+#include "held_drawing.h"
+
+#include "pixel_kernels.h"
+
+#include <algorithm>
+#include <climits>
+#include <atomic>
+#include <numeric>
+
+namespace vemora {
+
+namespace {
+
+using i64 = std::int64_t;
+
+// The counts of the holders that have gone.
+struct Totals {
+    std::atomic<std::uint64_t> values[sizeof(HeldDrawingCounts) / sizeof(std::uint64_t)];
+};
+Totals& ProcessTotals() {
+    static Totals totals;
+    return totals;
+}
+
+constexpr std::size_t kCountFields = sizeof(HeldDrawingCounts) / sizeof(std::uint64_t);
+
+}  // namespace
+
+HeldDrawingCounts& HeldDrawingCounts::operator+=(const HeldDrawingCounts& other) {
+    auto* mine = reinterpret_cast<std::uint64_t*>(this);
+    const auto* theirs = reinterpret_cast<const std::uint64_t*>(&other);
+    for (std::size_t i = 0; i < kCountFields; ++i) mine[i] += theirs[i];
+    return *this;
+}
+
+HeldDrawingCounts HeldDrawingTotals() {
+    HeldDrawingCounts counts;
+    auto* fields = reinterpret_cast<std::uint64_t*>(&counts);
+    for (std::size_t i = 0; i < kCountFields; ++i)
+        fields[i] = ProcessTotals().values[i].load(std::memory_order_relaxed);
+    return counts;
+}
+
+HeldDrawing::HeldDrawing() = default;
+
+HeldDrawing::~HeldDrawing() {
+    const auto* fields = reinterpret_cast<const std::uint64_t*>(&counts_);
+    for (std::size_t i = 0; i < kCountFields; ++i)
+        if (fields[i] != 0) ProcessTotals().values[i].fetch_add(fields[i], std::memory_order_relaxed);
+}
+
+bool HeldDrawing::HoldFill(const PixelBox& box, COLORREF colour) {
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if (w == 1 && h == 1) return HoldPixel(box.left, box.top, colour);
+    if (w == 1) return HoldColumn(box, colour);
+    // A wider fill is written at once, unless it is a row that has to wait
+    // behind held drawing.
+    if (h != 1 || entries_.empty()) return false;
+    if (Append(Entry{Entry::kSolid, box.top, box.bottom, box.left, box.right, 1, 0, colour}, 0) == nullptr)
+        return false;
+    ++counts_.rowHeld;
+    return true;
+}
+
+// A pixel joins the column or row held last when it continues it. Otherwise
+// it is held on its own behind other held drawing, or, when nothing is held,
+// written at once unless it lies right below the last pixel written at once:
+// then a column starts.
+bool HeldDrawing::HoldPixel(int x, int y, COLORREF colour) {
+    if (entries_.empty()) {
+        if (x != lastX_ || y != lastY_ + 1) {
+            lastX_ = x;
+            lastY_ = y;
+            return false;
+        }
+    } else if (HasRoom(1)) {
+        Entry& e = entries_.back();
+        if (e.kind == Entry::kColumn && e.x0 == x && e.y1 == y) {
+            colours_.push_back(colour);
+            ++e.y1;
+            ++counts_.columnExtended;
+            return true;
+        }
+        if (e.kind == Entry::kRow && e.y0 == y && e.y1 == y + 1 && e.x1 == x && e.step == 1) {
+            colours_.push_back(colour);
+            ++e.x1;
+            ++counts_.rowExtended;
+            return true;
+        }
+        // A held single pixel and its right neighbour: the start of a row.
+        if (e.kind == Entry::kColumn && e.y0 == y && e.y1 == y + 1 && e.x0 == x - 1) {
+            e.kind = Entry::kRow;
+            e.x1 = x + 1;
+            colours_.push_back(colour);
+            ++counts_.pixelPairRow;
+            return true;
+        }
+    }
+    if (Append(Entry{Entry::kColumn, y, y + 1, x, x + 1, 1, 0, 0}, 1) == nullptr) {
+        lastX_ = x;
+        lastY_ = y;
+        return false;
+    }
+    colours_.push_back(colour);
+    ++counts_.pixelHeld;
+    return true;
+}
+
+// Columns of the same rows side by side, at an even spacing, become one row
+// pattern written with every row.
+bool HeldDrawing::HoldColumn(const PixelBox& box, COLORREF colour) {
+    if (!entries_.empty() && HasRoom(2)) {
+        Entry& e = entries_.back();
+        if (e.y0 == box.top && e.y1 == box.bottom) {
+            if (e.kind == Entry::kSolid && e.x1 == e.x0 + 1 && box.left > e.x0) {
+                e.kind = Entry::kRow;
+                e.step = box.left - e.x0;
+                e.first = static_cast<std::uint32_t>(colours_.size());
+                colours_.push_back(e.colour);
+                colours_.push_back(colour);
+                e.x1 = box.left + 1;
+                ++counts_.columnPatternStarted;
+                return true;
+            }
+            if (e.kind == Entry::kRow && box.left == e.x1 - 1 + e.step) {
+                colours_.push_back(colour);
+                e.x1 = box.left + 1;
+                ++counts_.columnPatternExtended;
+                return true;
+            }
+        }
+    }
+    if (Append(Entry{Entry::kSolid, box.top, box.bottom, box.left, box.right, 1, 0, colour}, 0) == nullptr)
+        return false;
+    ++counts_.columnHeld;
+    return true;
+}
+
+bool HeldDrawing::HoldColumn(int x, int top, std::size_t count, const COLORREF* colours) {
+    if (Append(Entry{Entry::kColumn, top, top + static_cast<int>(count), x, x + 1, 1, 0, 0}, count) == nullptr)
+        return false;
+    AppendColours(colours, count);
+    ++counts_.runHeld;
+    return true;
+}
+
+bool HeldDrawing::HoldRow(int x, int y, int step, std::size_t count, const COLORREF* colours) {
+    const int right = x + static_cast<int>(count - 1) * step + 1;
+    if (Append(Entry{Entry::kRow, y, y + 1, x, right, step, 0, 0}, count) == nullptr) return false;
+    AppendColours(colours, count);
+    ++counts_.runHeld;
+    return true;
+}
+
+void HeldDrawing::AppendColours(const COLORREF* colours, std::size_t count) {
+    const std::size_t at = colours_.size();
+    colours_.resize(at + count);
+    ActivePixelKernels().copy(colours_.data() + at, colours, count);
+}
+
+HeldDrawing::Entry* HeldDrawing::Append(const Entry& entry, std::size_t colours) {
+    if (entries_.size() >= kEntryCapacity || !HasRoom(colours)) {
+        ++counts_.refusedFull;
+        return nullptr;
+    }
+    entries_.push_back(entry);
+    entries_.back().first = static_cast<std::uint32_t>(colours_.size());
+    return &entries_.back();
+}
+
+// A 45-degree line one pixel right of the last one held, on every row both
+// cover, joins it in a band (a gradient's lines come so, one after another).
+bool HeldDrawing::HoldDiagonal(int top, int rows, int x, int step, COLORREF colour) {
+    const BandLine line{top, top + rows, x};
+    if (!entries_.empty() && HasRoom(2)) {
+        Entry& e = entries_.back();
+        if ((e.kind == Entry::kDiagonal || e.kind == Entry::kBand) && e.step == step) {
+            const BandLine previous = e.kind == Entry::kBand ? bandLines_.back() : BandLine{e.y0, e.y1, e.x0};
+            const bool next = i64{line.x0} - i64{step} * line.y0 == i64{previous.x0} - i64{step} * previous.y0 + 1;
+            const bool grows = line.y0 >= previous.y0 && line.y1 >= previous.y1;
+            const bool shrinks = line.y0 <= previous.y0 && line.y1 <= previous.y1;
+            if (next && ((e.order >= 0 && grows) || (e.order <= 0 && shrinks))) {
+                if (e.kind == Entry::kDiagonal) {
+                    e.kind = Entry::kBand;
+                    e.band = static_cast<std::uint32_t>(bandLines_.size());
+                    e.count = 1;
+                    e.first = static_cast<std::uint32_t>(colours_.size());
+                    colours_.push_back(e.colour);
+                    bandLines_.push_back(previous);
+                    ++counts_.bandStarted;
+                } else {
+                    ++counts_.bandExtended;
+                }
+                if (e.order == 0 && !(grows && shrinks)) e.order = grows ? 1 : -1;
+                bandLines_.push_back(line);
+                colours_.push_back(colour);
+                ++e.count;
+                e.y0 = std::min(e.y0, line.y0);
+                e.y1 = std::max(e.y1, line.y1);
+                return true;
+            }
+        }
+    }
+    if (Append(Entry{Entry::kDiagonal, line.y0, line.y1, line.x0, 0, step, 0, colour}, 0) == nullptr)
+        return false;
+    ++counts_.diagonalHeld;
+    return true;
+}
+
+// A block of rows at a time: each block writes every entry covering it, in
+// the order the entries were held, so where they overlap the later one wins
+// as it would have drawing them one by one. A block of rows stays in the
+// cache while every entry writes its part of it, so even an entry one pixel
+// wide, which touches one pixel per row, costs about a store per pixel.
+void HeldDrawing::WriteOut(const PixelRows& pixels) {
+    const std::size_t n = entries_.size();
+    if (n == 0) return;
+    byStart_.resize(n);
+    std::iota(byStart_.begin(), byStart_.end(), 0u);
+    std::stable_sort(byStart_.begin(), byStart_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return entries_[a].y0 < entries_[b].y0;
+    });
+    constexpr int kBlockRows = 32;
+    active_.clear();
+    std::size_t next = 0;
+    int blockTop = entries_[byStart_[0]].y0;
+    while (next < n || !active_.empty()) {
+        if (active_.empty()) blockTop = std::max(blockTop, entries_[byStart_[next]].y0);
+        const int blockBottom = blockTop + std::min(kBlockRows, INT_MAX - blockTop);
+        // Entries starting in the block join the active ones, in held order.
+        const std::size_t joined = active_.size();
+        for (; next < n && entries_[byStart_[next]].y0 < blockBottom; ++next) active_.push_back(byStart_[next]);
+        if (active_.size() > joined) {
+            std::sort(active_.begin() + static_cast<std::ptrdiff_t>(joined), active_.end());
+            std::inplace_merge(active_.begin(), active_.begin() + static_cast<std::ptrdiff_t>(joined), active_.end());
+        }
+        for (std::size_t at = 0; at < active_.size();) {
+            // Columns held one after another are written together, row by
+            // row: a block's rows lie some thousands of bytes apart, and
+            // writing one column down them would keep missing the cache.
+            std::size_t columns = at;
+            while (columns < active_.size() && entries_[active_[columns]].kind == Entry::kColumn) ++columns;
+            if (columns - at >= 2) {
+                WriteColumns(pixels, at, columns, blockTop, blockBottom);
+                at = columns;
+                continue;
+            }
+            const Entry& e = entries_[active_[at++]];
+            WriteRows(pixels, e, std::max(e.y0, blockTop), std::min(e.y1, blockBottom));
+        }
+        std::erase_if(active_, [this, blockBottom](std::uint32_t index) { return entries_[index].y1 <= blockBottom; });
+        if (blockBottom == INT_MAX) break;
+        blockTop = blockBottom;
+    }
+    entries_.clear();
+    bandLines_.clear();
+    colours_.clear();
+    ++counts_.writeOuts;
+}
+
+// Rows [top, bottom) of the column entries active_[first, end), row by row,
+// each row in held order.
+void HeldDrawing::WriteColumns(const PixelRows& pixels, std::size_t first, std::size_t end, int top,
+                               int bottom) {
+    columns_.clear();
+    for (std::size_t at = first; at < end; ++at) {
+        const Entry& e = entries_[active_[at]];
+        // Column colour of row y at colours[y]: the entry's colours shifted by its first row.
+        columns_.push_back(HeldColumn{e.x0, e.y0, e.y1, colours_.data() + e.first - e.y0});
+    }
+    for (int y = top; y < bottom; ++y) {
+        COLORREF* row = pixels.Row(y);
+        for (const HeldColumn& c : columns_)
+            if (y >= c.y0 && y < c.y1) row[c.x] = c.colours[y];
+    }
+}
+
+// Rows [top, bottom) of one entry.
+void HeldDrawing::WriteRows(const PixelRows& pixels, const Entry& e, int top, int bottom) const {
+    const PixelKernels& kernels = ActivePixelKernels();
+    const auto width = static_cast<std::size_t>(e.x1 - e.x0);
+    switch (e.kind) {
+        case Entry::kSolid:
+            for (int y = top; y < bottom; ++y) kernels.fill(pixels.Row(y) + e.x0, width, e.colour);
+            break;
+        case Entry::kRow: {
+            const COLORREF* colours = colours_.data() + e.first;
+            if (e.step == 1) {
+                for (int y = top; y < bottom; ++y) kernels.copy(pixels.Row(y) + e.x0, colours, width);
+            } else {
+                const auto count = static_cast<std::size_t>((e.x1 - e.x0 - 1) / e.step + 1);
+                const auto step = static_cast<std::size_t>(e.step);
+                for (int y = top; y < bottom; ++y) {
+                    COLORREF* row = pixels.Row(y) + e.x0;
+                    for (std::size_t i = 0; i < count; ++i) row[i * step] = colours[i];
+                }
+            }
+            break;
+        }
+        case Entry::kColumn: {
+            const COLORREF* colours = colours_.data() + e.first + (top - e.y0);
+            COLORREF* pixel = pixels.Row(top) + e.x0;
+            for (int y = top; y < bottom; ++y, pixel += pixels.stride) *pixel = *colours++;
+            break;
+        }
+        case Entry::kDiagonal: {
+            COLORREF* pixel = pixels.Row(top) + e.x0 + e.step * (top - e.y0);
+            for (int y = top; y < bottom; ++y, pixel += pixels.stride + e.step) *pixel = e.colour;
+            break;
+        }
+        case Entry::kBand:
+            for (int y = top; y < bottom; ++y) WriteBandRow(e, y, pixels.Row(y));
+            break;
+    }
+}
+
+void HeldDrawing::WriteBandRow(const Entry& e, int y, COLORREF* row) const {
+    const BandLine* lines = bandLines_.data() + e.band;
+    const BandLine* end = lines + e.count;
+    const BandLine *lo, *hi;
+    if (e.order >= 0) {
+        lo = std::partition_point(lines, end, [y](const BandLine& l) { return l.y1 <= y; });
+        hi = std::partition_point(lines, end, [y](const BandLine& l) { return l.y0 <= y; });
+    } else {
+        lo = std::partition_point(lines, end, [y](const BandLine& l) { return l.y0 > y; });
+        hi = std::partition_point(lines, end, [y](const BandLine& l) { return l.y1 > y; });
+    }
+    if (lo >= hi) return;
+    const int x = lo->x0 + e.step * (y - lo->y0);
+    const COLORREF* colours = colours_.data() + e.first + (lo - lines);
+    std::copy(colours, colours + (hi - lo), row + x);
+}
+
+}  // namespace vemora

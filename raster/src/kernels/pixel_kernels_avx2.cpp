@@ -1,0 +1,39 @@
+// The raster's row loops with AVX2 stores. Compiled with -mavx2 and used only
+// where the processor has it.
+#include <immintrin.h>
+
+#include "../pixel_kernels.h"
+
+namespace vemora {
+
+namespace {
+
+// Long spans go to the processor's string store, which writes whole lines
+// without reading them first; short ones are a few vector stores.
+void Fill(COLORREF* pixels, std::size_t n, COLORREF colour) {
+    if (n >= 512) {
+#if defined(__x86_64__) || defined(__i386__)
+        asm volatile("rep stosl" : "+D"(pixels), "+c"(n) : "a"(colour) : "memory");
+        return;
+#endif
+    }
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(colour));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), v);
+    for (; i < n; ++i) pixels[i] = colour;
+}
+
+void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
+    const __m256i mask = _mm256_set1_epi32(0x00FFFFFF);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i),
+                            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), mask));
+    for (; i < n; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
+}
+
+}  // namespace
+
+const PixelKernels kAvx2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable};
+
+}  // namespace vemora

@@ -1,0 +1,47 @@
+#include "pixel_kernels.h"
+
+#include <algorithm>
+
+namespace vemora {
+
+void FillPortable(COLORREF* pixels, std::size_t n, COLORREF colour) { std::fill_n(pixels, n, colour); }
+
+void CopyPortable(COLORREF* pixels, const COLORREF* src, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
+}
+
+void RecolourPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
+              const std::uint8_t* blue) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const COLORREF p = pixels[i];
+        pixels[i] = COLORREF{red[p & 0xFFu]} | (COLORREF{green[(p >> 8) & 0xFFu]} << 8) |
+                    (COLORREF{blue[(p >> 16) & 0xFFu]} << 16);
+    }
+}
+
+void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const COLORREF p = pixels[i];
+        const unsigned r = p & 0xFFu, g = (p >> 8) & 0xFFu, b = (p >> 16) & 0xFFu;
+        const std::uint8_t* row = byGrey + (r + g + b) / 3 * 256;
+        pixels[i] = COLORREF{row[r]} | (COLORREF{row[g]} << 8) | (COLORREF{row[b]} << 16);
+    }
+}
+
+const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable};
+
+const PixelKernels& PixelKernelsFor(SimdLevel level) {
+#if defined(VEMORA_X86_KERNELS)
+    switch (level) {
+        case SimdLevel::Avx512: return kAvx512PixelKernels;
+        case SimdLevel::Avx2: return kAvx2PixelKernels;
+        case SimdLevel::Sse2: return kSse2PixelKernels;
+        case SimdLevel::Portable: break;
+    }
+#else
+    (void)level;
+#endif
+    return kPortablePixelKernels;
+}
+
+}  // namespace vemora

@@ -1,0 +1,51 @@
+// The raster's inner loops over rows of pixels, one set per instruction-set
+// level (see <vemora/raster/simd.h>). Each level writes exactly the same
+// pixels; the wider ones only write them faster.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vemora/raster/simd.h"
+#include "vemora/raster/wintypes.h"
+
+namespace vemora {
+
+struct PixelKernels {
+    // n pixels of one colour, which has bits 24 to 31 clear.
+    void (*fill)(COLORREF* pixels, std::size_t n, COLORREF colour);
+    // n pixels from src, bits 24 to 31 cleared.
+    void (*copy)(COLORREF* pixels, const COLORREF* src, std::size_t n);
+    // Each pixel's red, green and blue through their own 256-entry tables.
+    void (*recolour)(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
+                     const std::uint8_t* blue);
+    // Each channel c of a pixel through byGrey[grey * 256 + c], grey being
+    // (red + green + blue) / 3.
+    void (*recolourByGrey)(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey);
+};
+
+// The portable loops, which the other levels use where they have nothing
+// faster.
+void FillPortable(COLORREF* pixels, std::size_t n, COLORREF colour);
+void CopyPortable(COLORREF* pixels, const COLORREF* src, std::size_t n);
+void RecolourPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
+                      const std::uint8_t* blue);
+void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey);
+
+extern const PixelKernels kPortablePixelKernels;
+#if defined(VEMORA_X86_KERNELS)
+extern const PixelKernels kSse2PixelKernels;
+extern const PixelKernels kAvx2PixelKernels;
+extern const PixelKernels kAvx512PixelKernels;
+#endif
+
+// The kernels of a level: the portable ones where the build has none for it.
+const PixelKernels& PixelKernelsFor(SimdLevel level);
+
+// The kernels of the active level.
+inline const PixelKernels& ActivePixelKernels() {
+    static const PixelKernels& kernels = PixelKernelsFor(ActiveSimdLevel());
+    return kernels;
+}
+
+}  // namespace vemora

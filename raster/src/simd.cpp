@@ -1,0 +1,44 @@
+#include "vemora/raster/simd.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace vemora {
+
+SimdLevel BestSimdLevel() {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        return SimdLevel::Avx512;
+    if (__builtin_cpu_supports("avx2")) return SimdLevel::Avx2;
+    if (__builtin_cpu_supports("sse2")) return SimdLevel::Sse2;
+#endif
+    return SimdLevel::Portable;
+}
+
+SimdLevel ActiveSimdLevel() {
+    static const SimdLevel level = [] {
+        const SimdLevel best = BestSimdLevel();
+        const char* asked = std::getenv("VEMORA_SIMD");
+        if (asked == nullptr) return best;
+        for (SimdLevel l : {SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512})
+            if (std::strcmp(asked, SimdLevelName(l)) == 0 && l <= best) return l;
+        return best;
+    }();
+    return level;
+}
+
+const char* SimdLevelName(SimdLevel level) {
+    switch (level) {
+        case SimdLevel::Portable: return "portable";
+        case SimdLevel::Sse2: return "sse2";
+        case SimdLevel::Avx2: return "avx2";
+        case SimdLevel::Avx512: return "avx512";
+    }
+    return "portable";
+}
+
+}  // namespace vemora

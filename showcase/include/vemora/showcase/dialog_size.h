@@ -1,0 +1,7 @@
+// The size of the dialog the showcase is painted in, in dialog units of its
+// 8-point font. Plain numbers, so that the program's resource script can
+// read them as well as C++.
+#pragma once
+
+#define VEMORA_SHOWCASE_DIALOG_WIDTH 475
+#define VEMORA_SHOWCASE_DIALOG_HEIGHT 330
