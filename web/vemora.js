@@ -1,7 +1,8 @@
 // The drawing libraries as the page calls them: vemora.wasm, the same C++ as
 // the desktop program and vemora-render, compiled for WebAssembly. Its C
-// library asks the host for little: writes to standard output and error,
-// which go to the console, and nothing that fails the page if it is missing.
+// library asks the host for little: an environment, which is empty here;
+// writes to standard output and error, which go to the console; and an exit,
+// which only a failure takes. Anything else it might ask for is refused.
 
 const ENOSYS = 52;
 const ESPIPE = 70;
@@ -28,6 +29,16 @@ function wasiImports(memory) {
     },
     fd_close: () => 0,
     fd_seek: () => ESPIPE,
+    environ_sizes_get(countAt, sizeAt) {
+      const view = new DataView(memory().buffer);
+      view.setUint32(countAt, 0, true);
+      view.setUint32(sizeAt, 0, true);
+      return 0;
+    },
+    environ_get: () => 0,
+    proc_exit(status) {
+      throw new Error(`vemora.wasm exited with status ${status}`);
+    },
   };
   return new Proxy(known, { get: (target, name) => target[name] ?? (() => ENOSYS) });
 }

@@ -84,7 +84,11 @@ class Browser:
         self.driver.get_log('browser')
         self.driver.get_log('performance')
         self.driver.get(self.url)
-        self.wait('window.vemoraPage && window.vemoraPage.ready', 'the page to get ready')
+        try:
+            self.wait('window.vemoraPage && window.vemoraPage.ready', 'the page to get ready')
+        except AssertionError as error:
+            said = '; '.join(entry['message'] for entry in self.driver.get_log('browser'))
+            raise AssertionError(f'{error}; the console said: {said or "nothing"}') from None
         console = self.driver.get_log('browser')
         requests = []
         for entry in self.driver.get_log('performance'):
@@ -492,8 +496,10 @@ def main():
     finally:
         browser.close()
     result = program.result
-    failed = len(result.failures) + len(result.errors)
-    print(f'{result.testsRun - failed} passed, {failed} failed')
+    # A test with failing subtests is one failure; a class that could not be
+    # set up is one too.
+    failed = len({str(getattr(test, 'test_case', test)) for test, _ in result.failures + result.errors})
+    print(f'{max(result.testsRun - failed, 0)} passed, {failed} failed')
     if result.wasSuccessful():
         shutil.rmtree(options.work, ignore_errors=True)
     return 0 if result.wasSuccessful() else 1
