@@ -10,6 +10,7 @@
 # equal to what vemora-render writes; a bad line or setting shown and the
 # previous picture kept; the magnifier; painting with the network off.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "70-web: takes no arguments (it has one configuration)" >&2; exit 2; }
 cd "$(dirname "$0")/../.."
 stage_start=$SECONDS
 jobs=$(nproc)
