@@ -89,10 +89,20 @@ function(vemora_library target name)
     target_link_options(${target} PRIVATE
       "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vemora.map" "LINKER:--no-undefined")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vemora.map)
+    # Installed, each finds the others it links in its own folder, wherever
+    # that is: a program's run path does not reach its libraries' own needs.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  endif()
+  if(kind STREQUAL "SHARED_LIBRARY" AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # Every shared library names the C library among its dependencies, as
+    # Debian requires, even one that happens to call only libm and
+    # libstdc++ directly, which --as-needed (the compiler's default) drops.
+    target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
   endif()
   if(kind STREQUAL "SHARED_LIBRARY" AND MINGW)
-    # Like the programs, the DLLs need no runtime DLL beyond what Windows ships.
-    target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++)
+    # Like the programs, the DLLs need no runtime DLL beyond what Windows
+    # ships: libgcc, libstdc++ and the posix threads library linked in.
+    target_link_options(${target} PRIVATE -static)
   endif()
   vemora_target_defaults(${target})
 endfunction()
@@ -109,7 +119,7 @@ set(VEMORA_AVX2_OPTIONS -mavx2)
 set(VEMORA_AVX512_OPTIONS -mavx2 -mavx512f -mavx512bw -mavx512dq -mavx512vl -mavx512vbmi
   # gcc 12 takes the deliberately undefined vectors inside its own AVX-512
   # intrinsics for uninitialised ones.
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized$<SEMICOLON>-Wno-uninitialized>)
 
 # Adds the kernel files of target, kernels/NAME_{sse2,avx2,avx512}.cpp each
 # for its instruction set, when this build has x86 kernels.

@@ -5,6 +5,7 @@
 
 #include "colour_channels.h"
 #include "colour_steps.h"
+#include "desaturate_table.h"
 #include "vemora/effects/paint_effects.h"
 
 namespace vemora {
@@ -50,13 +51,18 @@ struct ChannelTables {
 // is scaled by 0.01 before the percentage: the other order truncates
 // differently for some colours.
 void CPaintEffects::DesaturatePixels(CDC* dc, RECT rect, int percent) const {
-    const double p = percent;
     thread_local std::vector<std::uint8_t> byGrey(256 * 256);
-    for (int grey = 0; grey < 256; ++grey)
-        FillTable(byGrey.data() + grey * 256,
-                  [grey, p](int c) { return (static_cast<double>(grey - c) * 0.01) * p + c; });
+    thread_local std::vector<std::uint8_t> shift(1022);
+    DesaturateTable(percent, byGrey.data());
     PixelTables tables;
     tables.byGrey = byGrey.data();
+    // Over a large area it pays to see whether each result is grey moved by
+    // an amount that depends on the channel's distance from grey alone, as it
+    // usually is; the table is checked entry by entry, so a device can rely
+    // on it.
+    const std::int64_t area = (std::int64_t{rect.right} - rect.left) * (std::int64_t{rect.bottom} - rect.top);
+    if (rect.right > rect.left && rect.bottom > rect.top && area >= 65536 && DescribeByDistance(byGrey.data(), shift.data()))
+        tables.greyShift = shift.data();
     FilterPixels(dc, rect, false, tables);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <atomic>
+#include <mutex>
 #include <numeric>
 
 namespace vemora {
@@ -41,12 +42,63 @@ HeldDrawingCounts HeldDrawingTotals() {
     return counts;
 }
 
-HeldDrawing::HeldDrawing() = default;
+// The storage of holders that have gone, kept for the next ones: a paint
+// begins with a new context, and its holder would otherwise allocate and
+// first touch its megabyte of colours again every time. The pool is never
+// destroyed, so a context that outlives everything else still finds it.
+struct HeldDrawing::Storage {
+    std::vector<Entry> entries;
+    std::vector<BandLine> bandLines;
+    Colours colours;
+    std::vector<std::uint32_t> byStart, active;
+    std::vector<HeldColumn> columns;
+};
+
+namespace {
+
+struct StoragePool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<HeldDrawing::Storage>> spares;
+};
+
+StoragePool& Pool() {
+    static StoragePool* pool = new StoragePool;
+    return *pool;
+}
+
+}  // namespace
+
+HeldDrawing::HeldDrawing() {
+    std::unique_ptr<Storage> storage;
+    {
+        StoragePool& pool = Pool();
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        if (pool.spares.empty()) return;
+        storage = std::move(pool.spares.back());
+        pool.spares.pop_back();
+    }
+    entries_ = std::move(storage->entries);
+    bandLines_ = std::move(storage->bandLines);
+    colours_ = std::move(storage->colours);
+    byStart_ = std::move(storage->byStart);
+    active_ = std::move(storage->active);
+    columns_ = std::move(storage->columns);
+}
 
 HeldDrawing::~HeldDrawing() {
     const auto* fields = reinterpret_cast<const std::uint64_t*>(&counts_);
     for (std::size_t i = 0; i < kCountFields; ++i)
         if (fields[i] != 0) ProcessTotals().values[i].fetch_add(fields[i], std::memory_order_relaxed);
+    if (colours_.data() == nullptr) return;  // nothing worth keeping
+    entries_.clear();
+    bandLines_.clear();
+    colours_.clear();
+    auto storage = std::make_unique<Storage>(Storage{std::move(entries_), std::move(bandLines_), std::move(colours_),
+                                                     std::move(byStart_), std::move(active_), std::move(columns_)});
+    StoragePool& pool = Pool();
+    const std::lock_guard<std::mutex> lock(pool.mutex);
+    constexpr std::size_t kSpares = 4;
+    if (pool.spares.size() < kSpares) pool.spares.push_back(std::move(storage));
 }
 
 bool HeldDrawing::HoldFill(const PixelBox& box, COLORREF colour) {
@@ -144,18 +196,36 @@ bool HeldDrawing::HoldColumn(int x, int top, std::size_t count, const COLORREF* 
     return true;
 }
 
-bool HeldDrawing::HoldRow(int x, int y, int step, std::size_t count, const COLORREF* colours) {
+bool HeldDrawing::HoldRows(int x, int top, int bottom, int step, std::size_t count, const COLORREF* colours) {
+    // Every other column, filling the gaps of the pattern held last (an
+    // interlaced gradient's second set): the two become one pattern, each
+    // row a plain copy.
+    if (!entries_.empty() && step == 2 && HasRoom(count)) {
+        Entry& e = entries_.back();
+        const auto held = static_cast<std::size_t>((e.x1 - e.x0 - 1) / 2 + 1);
+        if (e.kind == Entry::kRow && e.step == 2 && e.y0 == top && e.y1 == bottom && x == e.x0 + 1 &&
+            (count == held || count + 1 == held)) {
+            interleaved_.assign(colours_.data() + e.first, colours_.data() + e.first + held);
+            COLORREF* both = colours_.Take(count) - held;
+            for (std::size_t i = 0; i < held; ++i) {
+                both[2 * i] = interleaved_[i];
+                if (i < count) both[2 * i + 1] = colours[i] & 0x00FFFFFFu;
+            }
+            e.step = 1;
+            e.x1 = e.x0 + static_cast<int>(held + count);
+            ++counts_.patternsInterleaved;
+            return true;
+        }
+    }
     const int right = x + static_cast<int>(count - 1) * step + 1;
-    if (Append(Entry{Entry::kRow, y, y + 1, x, right, step, 0, 0}, count) == nullptr) return false;
+    if (Append(Entry{Entry::kRow, top, bottom, x, right, step, 0, 0}, count) == nullptr) return false;
     AppendColours(colours, count);
     ++counts_.runHeld;
     return true;
 }
 
 void HeldDrawing::AppendColours(const COLORREF* colours, std::size_t count) {
-    const std::size_t at = colours_.size();
-    colours_.resize(at + count);
-    ActivePixelKernels().copy(colours_.data() + at, colours, count);
+    ActivePixelKernels().copy(colours_.Take(count), colours, count);
 }
 
 HeldDrawing::Entry* HeldDrawing::Append(const Entry& entry, std::size_t colours) {
@@ -268,10 +338,47 @@ void HeldDrawing::WriteColumns(const PixelRows& pixels, std::size_t first, std::
         // Column colour of row y at colours[y]: the entry's colours shifted by its first row.
         columns_.push_back(HeldColumn{e.x0, e.y0, e.y1, colours_.data() + e.first - e.y0});
     }
-    for (int y = top; y < bottom; ++y) {
-        COLORREF* row = pixels.Row(y);
-        for (const HeldColumn& c : columns_)
-            if (y >= c.y0 && y < c.y1) row[c.x] = c.colours[y];
+    // Taken in held order, a piece at a time, each piece writing all its rows
+    // before the next: sixteen columns side by side covering the block (a
+    // frame's strips, ring after ring) are turned into rows sixteen rows at a
+    // time; other columns go row by row.
+    const PixelKernels& kernels = ActivePixelKernels();
+    const auto covers = [top, bottom](const HeldColumn& c) { return c.y0 <= top && c.y1 >= bottom; };
+    std::size_t at = 0;
+    while (at < columns_.size()) {
+        std::size_t side = at + 1;
+        while (side < columns_.size() && side - at < 16 && columns_[side].x == columns_[side - 1].x + 1 &&
+               covers(columns_[side]))
+            ++side;
+        if (side - at == 16 && covers(columns_[at])) {
+            const COLORREF* sources[16];
+            int y = top;
+            for (; y + 16 <= bottom; y += 16) {
+                for (int i = 0; i < 16; ++i) sources[i] = columns_[at + static_cast<std::size_t>(i)].colours + y;
+                kernels.columnsToRows(sources, pixels.Row(y) + columns_[at].x, pixels.stride);
+            }
+            for (; y < bottom; ++y) {
+                COLORREF* row = pixels.Row(y);
+                for (std::size_t c = at; c < side; ++c) row[columns_[c].x] = columns_[c].colours[y];
+            }
+            at = side;
+            continue;
+        }
+        // A run up to the next sixteen side by side, row by row.
+        std::size_t end = at + 1;
+        for (; end < columns_.size(); ++end) {
+            std::size_t run = end + 1;
+            while (run < columns_.size() && run - end < 16 && columns_[run].x == columns_[run - 1].x + 1 &&
+                   covers(columns_[run]))
+                ++run;
+            if (run - end == 16 && covers(columns_[end])) break;
+        }
+        for (int y = top; y < bottom; ++y) {
+            COLORREF* row = pixels.Row(y);
+            for (std::size_t c = at; c < end; ++c)
+                if (y >= columns_[c].y0 && y < columns_[c].y1) row[columns_[c].x] = columns_[c].colours[y];
+        }
+        at = end;
     }
 }
 

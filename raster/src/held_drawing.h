@@ -32,7 +32,8 @@ struct HeldDrawingCounts {
     std::uint64_t columnHeld = 0;        // a thin column held on its own
     std::uint64_t rowHeld = 0;           // a row held behind held drawing
     std::uint64_t diagonalHeld = 0;      // a 45-degree line held on its own
-    std::uint64_t runHeld = 0;           // a run of pixels down a column or along a row
+    std::uint64_t runHeld = 0;           // a run of pixels down a column or along rows
+    std::uint64_t patternsInterleaved = 0;  // every other column, filling the gaps of the last
     std::uint64_t bandStarted = 0;       // two 45-degree lines one pixel apart: a band
     std::uint64_t bandExtended = 0;      // one more line of a band
     std::uint64_t refusedFull = 0;       // refused because the queue was full
@@ -46,6 +47,8 @@ HeldDrawingCounts HeldDrawingTotals();
 
 class HeldDrawing {
 public:
+    struct Storage;  // what a holder keeps its drawing in
+
     HeldDrawing();
     HeldDrawing(const HeldDrawing&) = delete;
     HeldDrawing& operator=(const HeldDrawing&) = delete;
@@ -61,8 +64,9 @@ public:
     // count pixels down column x from row top, in the colours given (bits 24
     // to 31 are cleared). True when held.
     bool HoldColumn(int x, int top, std::size_t count, const COLORREF* colours);
-    // count pixels along row y, at x, x + step, ..., in the colours given.
-    bool HoldRow(int x, int y, int step, std::size_t count, const COLORREF* colours);
+    // count pixels along each of rows [top, bottom), at x, x + step, ..., in
+    // the colours given, the same on every row. True when held.
+    bool HoldRows(int x, int top, int bottom, int step, std::size_t count, const COLORREF* colours);
 
     bool Empty() const { return entries_.empty(); }
     // Writes everything held to the pixels, in the order it was held, and
@@ -115,9 +119,32 @@ private:
     void WriteColumns(const PixelRows& pixels, std::size_t first, std::size_t end, int top, int bottom);
     void WriteBandRow(const Entry& e, int y, COLORREF* row) const;
 
+    // Held colours: room for kColourCapacity, allocated once and not cleared.
+    class Colours {
+    public:
+        std::size_t size() const { return size_; }
+        const COLORREF* data() const { return data_.get(); }
+        void push_back(COLORREF colour) { Room()[size_++] = colour; }
+        // Room for count more, taken.
+        COLORREF* Take(std::size_t count) {
+            COLORREF* at = Room() + size_;
+            size_ += count;
+            return at;
+        }
+        void clear() { size_ = 0; }
+
+    private:
+        COLORREF* Room() {
+            if (!data_) data_.reset(new COLORREF[kColourCapacity]);
+            return data_.get();
+        }
+        std::unique_ptr<COLORREF[]> data_;
+        std::size_t size_ = 0;
+    };
+
     std::vector<Entry> entries_;
     std::vector<BandLine> bandLines_;
-    std::vector<COLORREF> colours_;  // grows as drawing comes, up to kColourCapacity
+    Colours colours_;
     // The last pixel the caller wrote at once, to notice a column being drawn.
     int lastX_ = -2, lastY_ = -2;
     HeldDrawingCounts counts_;
@@ -128,6 +155,7 @@ private:
     };
     std::vector<std::uint32_t> byStart_, active_;
     std::vector<HeldColumn> columns_;
+    std::vector<COLORREF> interleaved_;
 };
 
 }  // namespace vemora

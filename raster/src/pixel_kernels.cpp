@@ -19,7 +19,7 @@ void RecolourPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* red, 
     }
 }
 
-void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey) {
+void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey, const std::uint8_t*) {
     for (std::size_t i = 0; i < n; ++i) {
         const COLORREF p = pixels[i];
         const unsigned r = p & 0xFFu, g = (p >> 8) & 0xFFu, b = (p >> 16) & 0xFFu;
@@ -28,7 +28,13 @@ void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t*
     }
 }
 
-const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable};
+void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
+    for (int r = 0; r < 16; ++r, pixels += stride)
+        for (int i = 0; i < 16; ++i) pixels[i] = columns[i][r];
+}
+
+const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable,
+                                         ColumnsToRowsPortable};
 
 const PixelKernels& PixelKernelsFor(SimdLevel level) {
 #if defined(VEMORA_X86_KERNELS)

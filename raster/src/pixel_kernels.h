@@ -20,8 +20,13 @@ struct PixelKernels {
     void (*recolour)(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
                      const std::uint8_t* blue);
     // Each channel c of a pixel through byGrey[grey * 256 + c], grey being
-    // (red + green + blue) / 3.
-    void (*recolourByGrey)(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey);
+    // (red + green + blue) / 3; greyShift, when not null, as PixelTables
+    // describes it.
+    void (*recolourByGrey)(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
+                           const std::uint8_t* greyShift);
+    // Sixteen columns of sixteen pixels each to sixteen rows: row r of
+    // pixels (r * stride on) gets pixel r of every column, in order.
+    void (*columnsToRows)(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
 };
 
 // The portable loops, which the other levels use where they have nothing
@@ -30,7 +35,9 @@ void FillPortable(COLORREF* pixels, std::size_t n, COLORREF colour);
 void CopyPortable(COLORREF* pixels, const COLORREF* src, std::size_t n);
 void RecolourPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
                       const std::uint8_t* blue);
-void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey);
+void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
+                            const std::uint8_t* greyShift);
+void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
 
 extern const PixelKernels kPortablePixelKernels;
 #if defined(VEMORA_X86_KERNELS)

@@ -229,8 +229,11 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
     if (top >= bottom || first >= end) return;
     const auto n = static_cast<std::size_t>(end - first);
     const int left = run.X(static_cast<std::size_t>(first));
-    if (run.cy == 1 && d.held && !d.held->Empty() &&
-        d.held->HoldRow(left, static_cast<int>(top), run.dx, n, colours + first)) {
+    // Pixels along a row wait behind held drawing; columns every other pixel
+    // are held, so a second set filling their gaps turns both into one copy
+    // per row.
+    if (d.held && ((run.cy == 1 && !d.held->Empty()) || (run.cy > 1 && run.dx == 2)) &&
+        d.held->HoldRows(left, static_cast<int>(top), static_cast<int>(bottom), run.dx, n, colours + first)) {
         d.Holding();
         return;
     }
@@ -457,7 +460,7 @@ void RasterDevice::RecolourPixels(const RECT& walked, bool askVisible, const Pix
         if (seen != nullptr)
             std::copy_n(row, n, seen->data() + (i64{y} - walked.top) * width + (box.left - walked.left));
         if (tables.byGrey != nullptr)
-            kernels.recolourByGrey(row, n, tables.byGrey);
+            kernels.recolourByGrey(row, n, tables.byGrey, tables.greyShift);
         else
             kernels.recolour(row, n, tables.red, tables.green, tables.blue);
     }

@@ -73,7 +73,7 @@ for config in "${configs[@]}"; do
   esac
   cmake "${args[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
   cmake --build "$dir" -j "$jobs" --target vemora_golden >"$dir.build.log" 2>&1 || { cat "$dir.build.log"; exit 1; }
-  if ctest --test-dir "$dir" -R '^golden$' -V >"$dir.test.log" 2>&1; then
+  if ctest --test-dir "$dir" -R '^golden(\.|$)' -V >"$dir.test.log" 2>&1; then
     grep -o 'golden \[.*' "$dir.test.log"
     [ -z "$reference" ] && [ "$toolchain" = - ] && reference=$name
   else

@@ -75,7 +75,7 @@ std::string Facts() {
 int Usage(const char* problem) {
     std::fprintf(stderr,
                  "vemora_golden: %s\n"
-                 "usage: vemora_golden [--config NAME] [--table FILE] [--save DIR]\n"
+                 "usage: vemora_golden [--config NAME] [--table FILE] [--save DIR] [--instructions LEVEL]\n"
                  "       vemora_golden [--config NAME] [--table FILE] --explain DIR --as OTHER\n",
                  problem);
     return 2;
@@ -108,6 +108,7 @@ std::string UnexercisedWaysOfHolding() {
         {"row held", c.rowHeld},
         {"diagonal held", c.diagonalHeld},
         {"run held", c.runHeld},
+        {"patterns interleaved", c.patternsInterleaved},
         {"band started", c.bandStarted},
         {"band extended", c.bandExtended},
         {"refused when full", c.refusedFull},
@@ -128,6 +129,7 @@ struct Options {
     std::string save;
     std::string explain;
     std::string as;
+    std::string instructions;
 };
 
 int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
@@ -218,12 +220,21 @@ int main(int argc, char** argv) {
                              : arg == "--save"  ? &o.save
                              : arg == "--explain" ? &o.explain
                              : arg == "--as"    ? &o.as
+                             : arg == "--instructions" ? &o.instructions
                                                 : nullptr;
         if (value == nullptr) return Usage(("unknown argument " + arg).c_str());
         if (++i == argc) return Usage((arg + " needs a value").c_str());
         *value = argv[i];
     }
     if (o.explain.empty() != o.as.empty()) return Usage("--explain and --as go together");
+    // A check asked to run with one instruction set (VEMORA_SIMD) must run
+    // with it, or say that this processor lacks it; 77 tells CTest it was
+    // skipped.
+    if (!o.instructions.empty() && o.instructions != SimdLevelName(ActiveSimdLevel())) {
+        std::printf("golden [%s]: skipped: this processor or build does not run %s (it runs %s)\n",
+                    o.config.c_str(), o.instructions.c_str(), SimdLevelName(ActiveSimdLevel()));
+        return 77;
+    }
 #if defined(__cpp_exceptions)
     try {
         return Run(o);

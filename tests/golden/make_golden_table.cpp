@@ -55,6 +55,11 @@ std::vector<GoldenCase> Cases() {
         {"held.rows-behind-columns",
          "call 64x64 FillGradient 0 0 64 64 0x6464FF 0xFF6464 2; FillGradient 8 8 56 56 0xC8C8FF 0xFFC8C8 1"},
         {"held.full-queue", "call 640x640 DrawFrame 0 0 640 640 0x6464FF 0xFF6464 0xFF6464 0x6464FF 320 1"},
+        // Filters over areas large enough for their fastest tables.
+        {"filters.large",
+         "call 320x240 FillFourCornerGradient 0 0 320 240 0x6464FF 0xFF6464 0xFF6464 0x6464FF; "
+         "DesaturatePixels 0 0 320 240 50; LightenPixels 0 0 320 240 33; DimRedGreenPixels 0 0 320 240 71; "
+         "DesaturatePixels 0 0 320 240 100"},
         {"held.single-calls",
          "call 16x16 FillSolidRect 3 1 1 1 0x010101; FillSolidRect 3 2 1 1 0x020202; "
          "FillSolidRect 3 3 1 1 0x030303; FillSolidRect 8 9 1 1 0x040404; FillSolidRect 9 9 1 1 0x050505; "

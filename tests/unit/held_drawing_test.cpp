@@ -88,6 +88,16 @@ const RuleCase kRules[] = {
              Diagonal(dc, pen, 0, k, k, 0);
          }
      }},
+    {"every other column filling the gaps of the last set becomes one pattern",
+     &HeldDrawingCounts::patternsInterleaved, 16, 8,
+     [](CDC& dc) {
+         const COLORREF even[8] = {1, 2, 3, 4, 5, 6, 7, 8}, odd[7] = {11, 12, 13, 14, 15, 16, 17};
+         FillRun run;
+         run.x = 0, run.y = 1, run.dx = 2, run.cx = 1, run.cy = 6, run.count = 8;
+         dc.FillSolidRects(run, even);
+         run.x = 1, run.count = 7;
+         dc.FillSolidRects(run, odd);
+     }},
     {"a full queue refuses more and the rest is drawn at once", &HeldDrawingCounts::refusedFull, 20, 16384,
      [](CDC& dc) {
          for (int x = 0; x < 20; ++x) Column(dc, x, 0, 16384, 0x10000 * static_cast<COLORREF>(x));

@@ -51,7 +51,16 @@ void Eight(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride
     // Green's guard adds the step before the accumulator: (c + s) + a.
     const __m512d csg = _mm512_add_pd(cg, sg);
     const __m512d limit = _mm512_set1_pd(255.0);
-    const __m512i byte = _mm512_set1_epi64(0xFF);
+    // Byte 4d of the result is byte 8d of red, byte 4d + 1 byte 8d of green
+    // (the second source, from index 64 on); then byte 4d + 2 is byte 8d of
+    // blue, and bytes 4d and 4d + 1 stay.
+    alignas(64) std::uint8_t redGreen[64], blue[64];
+    for (int k = 0; k < 64; ++k) {
+        const int d = (k / 4) % 8;
+        redGreen[k] = static_cast<std::uint8_t>(k % 4 == 0 ? 8 * d : 64 + 8 * d);
+        blue[k] = static_cast<std::uint8_t>(k % 4 == 2 ? 64 + 8 * d : k);
+    }
+    const __m512i takeRedGreen = _mm512_load_si512(redGreen), takeBlue = _mm512_load_si512(blue);
 
     __m256i block[8];
     std::size_t i = 0;
@@ -63,11 +72,11 @@ void Eight(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride
         ar = _mm512_mask_add_pd(ar, mr, ar, sr);
         ag = _mm512_mask_add_pd(ag, mg, ag, sg);
         ab = _mm512_mask_add_pd(ab, mb, ab, sb);
-        const __m512i r = _mm512_and_si512(_mm512_cvttpd_epi64(tr), byte);
-        const __m512i g = _mm512_and_si512(_mm512_cvttpd_epi64(tg), byte);
-        const __m512i b = _mm512_and_si512(_mm512_cvttpd_epi64(tb), byte);
-        const __m512i colour = _mm512_or_si512(_mm512_or_si512(r, _mm512_slli_epi64(g, 8)), _mm512_slli_epi64(b, 16));
-        block[i & 7] = _mm512_cvtepi64_epi32(colour);
+        // The low byte of each truncated channel, put in place by two byte
+        // permutes: red and green first, then blue, the fourth byte cleared.
+        const __m512i rg = _mm512_permutex2var_epi8(_mm512_cvttpd_epi64(tr), takeRedGreen, _mm512_cvttpd_epi64(tg));
+        block[i & 7] = _mm512_castsi512_si256(
+            _mm512_maskz_permutex2var_epi8(0x7777777777777777ull, rg, takeBlue, _mm512_cvttpd_epi64(tb)));
         if ((i & 7) == 7) {
             Transpose8(block);
             const std::size_t at = i - 7;

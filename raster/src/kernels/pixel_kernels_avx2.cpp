@@ -34,6 +34,7 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
 
 }  // namespace
 
-const PixelKernels kAvx2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable};
+const PixelKernels kAvx2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable,
+                                   ColumnsToRowsPortable};
 
 }  // namespace vemora

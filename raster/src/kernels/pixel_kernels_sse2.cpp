@@ -25,6 +25,7 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
 
 }  // namespace
 
-const PixelKernels kSse2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable};
+const PixelKernels kSse2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable,
+                                   ColumnsToRowsPortable};
 
 }  // namespace vemora

@@ -38,6 +38,12 @@ struct PixelTables {
     const std::uint8_t* green = nullptr;
     const std::uint8_t* blue = nullptr;
     const std::uint8_t* byGrey = nullptr;  // 65536 entries, or null when separable
+    // Optional with byGrey, when it holds: 1022 entries, shifts in the first
+    // 511 and steps in the rest, with byGrey[grey * 256 + c] == (grey +
+    // greyShift[k] + (c > greyShift[511 + k] ? 1 : 0)) mod 256 for every grey
+    // and c, k being c - grey + 255. A device can then look up by the
+    // channel's distance from grey alone.
+    const std::uint8_t* greyShift = nullptr;
 
     COLORREF Apply(COLORREF old) const {
         const unsigned r = old & 0xFFu, g = (old >> 8) & 0xFFu, b = (old >> 16) & 0xFFu;
