@@ -9,13 +9,15 @@ import argparse
 import math
 import os
 import shutil
+import sys
 import tempfile
 
 from PIL import Image
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 
-from page_test import SOURCE, Browser
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from page_test import SOURCE, Browser  # noqa: E402
 
 
 def main():
