@@ -60,8 +60,10 @@ void CPaintEffects::DesaturatePixels(CDC* dc, RECT rect, int percent) const {
     // an amount that depends on the channel's distance from grey alone, as it
     // usually is; the table is checked entry by entry, so a device can rely
     // on it.
-    const std::int64_t area = (std::int64_t{rect.right} - rect.left) * (std::int64_t{rect.bottom} - rect.top);
-    if (rect.right > rect.left && rect.bottom > rect.top && area >= 65536 && DescribeByDistance(byGrey.data(), shift.data()))
+    const auto width = static_cast<std::uint64_t>(std::int64_t{rect.right} - rect.left);
+    const auto height = static_cast<std::uint64_t>(std::int64_t{rect.bottom} - rect.top);
+    if (rect.right > rect.left && rect.bottom > rect.top && width * height >= 65536 &&
+        DescribeByDistance(byGrey.data(), shift.data()))
         tables.greyShift = shift.data();
     FilterPixels(dc, rect, false, tables);
 }

@@ -447,7 +447,7 @@ void HeldDrawing::WriteBandRow(const Entry& e, int y, COLORREF* row) const {
     if (lo >= hi) return;
     const int x = lo->x0 + e.step * (y - lo->y0);
     const COLORREF* colours = colours_.data() + e.first + (lo - lines);
-    std::copy(colours, colours + (hi - lo), row + x);
+    ActivePixelKernels().copy(row + x, colours, static_cast<std::size_t>(hi - lo));
 }
 
 }  // namespace vemora

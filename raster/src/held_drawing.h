@@ -1,8 +1,9 @@
-// Drawing the software raster holds back: thin fills (one-pixel columns, and
-// rows and single pixels while columns wait) and 45-degree pen lines, already
-// clipped and in their final colours. They are written out row by row, so a
-// band of columns fills the pixels in memory order instead of striding down
-// them one pixel per row.
+// Drawing the software raster holds back: runs of single pixels down a column
+// or along a row, thin fills (one-pixel columns, and rows and single pixels
+// while columns wait) and 45-degree pen lines, already clipped and in their
+// final colours. They are written out a block of rows at a time, so a frame's
+// strips and a band of columns fill the pixels in memory order instead of
+// striding down them one pixel per row.
 //
 // The holder only decides what it can take and writes it out when asked; the
 // device draws everything it refuses at once, after asking the surface's gate

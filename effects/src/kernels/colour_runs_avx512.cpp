@@ -40,6 +40,9 @@ void Transpose8(__m256i rows[8]) {
     rows[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
 }
 
+// Eight runs, one per lane. Guarded: every step under AccumulateUp's guard;
+// otherwise the guard is known to let every step through.
+template <bool kGuarded>
 void Eight(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
     const __m512d cr = Lanes(runs, RedOfRun), cg = Lanes(runs, GreenOfRun), cb = Lanes(runs, BlueOfRun);
     const __m512d sr = Lanes(runs, [](const ColourRun& r) { return r.step.red; });
@@ -66,12 +69,18 @@ void Eight(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride
     std::size_t i = 0;
     for (; i < count; ++i) {
         const __m512d tr = _mm512_add_pd(cr, ar), tg = _mm512_add_pd(cg, ag), tb = _mm512_add_pd(cb, ab);
-        const __mmask8 mr = _mm512_cmp_pd_mask(_mm512_add_pd(tr, sr), limit, _CMP_LE_OQ);
-        const __mmask8 mg = _mm512_cmp_pd_mask(_mm512_add_pd(csg, ag), limit, _CMP_LE_OQ);
-        const __mmask8 mb = _mm512_cmp_pd_mask(_mm512_add_pd(tb, sb), limit, _CMP_LE_OQ);
-        ar = _mm512_mask_add_pd(ar, mr, ar, sr);
-        ag = _mm512_mask_add_pd(ag, mg, ag, sg);
-        ab = _mm512_mask_add_pd(ab, mb, ab, sb);
+        if constexpr (kGuarded) {
+            const __mmask8 mr = _mm512_cmp_pd_mask(_mm512_add_pd(tr, sr), limit, _CMP_LE_OQ);
+            const __mmask8 mg = _mm512_cmp_pd_mask(_mm512_add_pd(csg, ag), limit, _CMP_LE_OQ);
+            const __mmask8 mb = _mm512_cmp_pd_mask(_mm512_add_pd(tb, sb), limit, _CMP_LE_OQ);
+            ar = _mm512_mask_add_pd(ar, mr, ar, sr);
+            ag = _mm512_mask_add_pd(ag, mg, ag, sg);
+            ab = _mm512_mask_add_pd(ab, mb, ab, sb);
+        } else {
+            ar = _mm512_add_pd(ar, sr);
+            ag = _mm512_add_pd(ag, sg);
+            ab = _mm512_add_pd(ab, sb);
+        }
         // The low byte of each truncated channel, put in place by two byte
         // permutes: red and green first, then blue, the fourth byte cleared.
         const __m512i rg = _mm512_permutex2var_epi8(_mm512_cvttpd_epi64(tr), takeRedGreen, _mm512_cvttpd_epi64(tg));
@@ -101,7 +110,14 @@ void Eight(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride
 void ColourRunsAvx512(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out,
                       std::size_t stride) {
     std::size_t r = 0;
-    for (; r + 8 <= nruns; r += 8) Eight(runs + r, count, out + r * stride, stride);
+    for (; r + 8 <= nruns; r += 8) {
+        bool free = true;
+        for (std::size_t k = r; k < r + 8; ++k) free = free && kernels::GuardAlwaysPasses(runs[k], count);
+        if (free)
+            Eight<false>(runs + r, count, out + r * stride, stride);
+        else
+            Eight<true>(runs + r, count, out + r * stride, stride);
+    }
     if (r + 4 <= nruns) {
         ColourRunsAvx2(runs + r, 4, count, out + r * stride, stride);
         r += 4;

@@ -27,6 +27,31 @@ namespace kernels {
     return true;
 }
 
+// Whether the guard of AccumulateUp lets every one of count steps of the run
+// through, so a kernel may take them without testing. A step that does not
+// rise keeps every guard sum where the first one is or lower, so the first
+// decides; a rising step is let through as long as even a generous bound on
+// where the accumulator can get to keeps the guard sums a millionth below
+// 255, far more than any rounding of these sums can cross.
+[[maybe_unused]] static bool GuardAlwaysPasses(const ColourRun& run, std::size_t count) {
+    const double c[3] = {static_cast<double>(run.base & 0xFFu), static_cast<double>((run.base >> 8) & 0xFFu),
+                         static_cast<double>((run.base >> 16) & 0xFFu)};
+    const double a[3] = {run.acc.red, run.acc.green, run.acc.blue};
+    const double s[3] = {run.step.red, run.step.green, run.step.blue};
+    for (int k = 0; k < 3; ++k) {
+        if (!(a[k] - a[k] == 0.0) || !(s[k] - s[k] == 0.0)) return false;  // infinite or NaN
+        if (s[k] <= 0.0) {
+            // The first guard sum, in the channel's own order (green adds the step first).
+            const double first = k == 1 ? (c[k] + s[k]) + a[k] : (c[k] + a[k]) + s[k];
+            if (!(first <= 255.0)) return false;
+            continue;
+        }
+        const double reach = ((a[k] < 0 ? -a[k] : a[k]) + static_cast<double>(count) * s[k]) * (1.0 + 0x1p-30);
+        if (!(c[k] + reach + s[k] <= 255.0 - 0x1p-20) || count > (std::size_t{1} << 20)) return false;
+    }
+    return true;
+}
+
 [[maybe_unused]] static double RedOfRun(const ColourRun& run) { return static_cast<double>(run.base & 0xFFu); }
 [[maybe_unused]] static double GreenOfRun(const ColourRun& run) { return static_cast<double>((run.base >> 8) & 0xFFu); }
 [[maybe_unused]] static double BlueOfRun(const ColourRun& run) { return static_cast<double>((run.base >> 16) & 0xFFu); }

@@ -8,15 +8,7 @@ namespace vemora {
 
 namespace {
 
-// Long spans go to the processor's string store, which writes whole lines
-// without reading them first; short ones are a few vector stores.
 void Fill(COLORREF* pixels, std::size_t n, COLORREF colour) {
-    if (n >= 512) {
-#if defined(__x86_64__) || defined(__i386__)
-        asm volatile("rep stosl" : "+D"(pixels), "+c"(n) : "a"(colour) : "memory");
-        return;
-#endif
-    }
     const __m256i v = _mm256_set1_epi32(static_cast<int>(colour));
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), v);

@@ -11,10 +11,6 @@ namespace vemora {
 namespace {
 
 void Fill(COLORREF* pixels, std::size_t n, COLORREF colour) {
-    if (n >= 512) {
-        asm volatile("rep stosl" : "+D"(pixels), "+c"(n) : "a"(colour) : "memory");
-        return;
-    }
     const __m512i v = _mm512_set1_epi32(static_cast<int>(colour));
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) _mm512_storeu_si512(pixels + i, v);

@@ -1,6 +1,7 @@
-// Everything a program needs to paint with Vemora: the surface and the
-// device context over it, the effects with their codes and colour type, the
-// showcase painting, and the library's version.
+/// \file
+/// Everything a program needs to paint with Vemora: the surface and the
+/// device context over it, the effects with their codes and colour type, the
+/// showcase painting, and the library's version.
 #pragma once
 
 #include "vemora/export.h"

@@ -1,5 +1,6 @@
-// The other half of names_push.h: brings back the macros it set aside.
-// Deliberately without an include guard.
+/// \file
+/// The other half of names_push.h: brings back the macros it set aside.
+/// Deliberately without an include guard.
 #pragma pop_macro("BYTE")
 #pragma pop_macro("WORD")
 #pragma pop_macro("DWORD")

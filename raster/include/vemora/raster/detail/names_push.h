@@ -1,8 +1,9 @@
-// Several of Vemora's names are macros in other libraries' headers: <windows.h>
-// defines RGB, TRUE, OPAQUE and more, glib TRUE and FALSE, Xlib None and
-// Status. A header that declares or uses them includes this file first and
-// names_pop.h last: the macros are set aside meanwhile and come back as the
-// program had them. Deliberately without an include guard.
+/// \file
+/// Several of Vemora's names are macros in other libraries' headers: `<windows.h>`
+/// defines RGB, TRUE, OPAQUE and more, glib TRUE and FALSE, Xlib None and
+/// Status. A header that declares or uses them includes this file first and
+/// names_pop.h last: the macros are set aside meanwhile and come back as the
+/// program had them. Deliberately without an include guard.
 #pragma push_macro("BYTE")
 #pragma push_macro("WORD")
 #pragma push_macro("DWORD")
