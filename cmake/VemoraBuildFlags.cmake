@@ -49,10 +49,22 @@ target_compile_options(vemora_warnings INTERFACE
   # std::string concatenation ("x" + std::string&&) that cannot happen.
   $<$<AND:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 
-# Every project target: C++20 without compiler extensions, and warnings.
+# The WebAssembly C++ runtime has no threads, nor the call that destroys a
+# thread_local object at a thread's exit: ours destroys it at exit.
+if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+  add_library(vemora_wasi_support STATIC ${PROJECT_SOURCE_DIR}/cmake/toolchains/wasi/thread_atexit.c)
+endif()
+
+# Every project target: C++20 without compiler extensions, and warnings. The
+# WebAssembly C++ runtime has no exceptions, so there a throw must fail to
+# compile rather than to link, whatever CMAKE_CXX_FLAGS a user gives.
 function(vemora_target_defaults target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:vemora_warnings>)
+  if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
+    target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:vemora_wasi_support>)
+  endif()
 endfunction()
 
 # The drawing libraries: static or shared as BUILD_SHARED_LIBS says. Shared,

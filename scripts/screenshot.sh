@@ -8,8 +8,15 @@
 # The second takes docs/windows-dialog.png: vemora.exe of the windows preset
 # (build-windows/bin/vemora.exe) under Wine, which draws the dialog's caption
 # and frame itself, as Windows does.
+#   bash scripts/screenshot.sh web [OUT.png]
+# takes docs/web-playground.png: the page of scripts/web.sh (build-web/page/)
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = web ]; then
+  shift
+  exec /usr/bin/python3 tests/web/screenshot.py --site build-web/page "$@"
+fi
 platform=linux
 if [ "${1:-}" = windows ]; then
   platform=windows

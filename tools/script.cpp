@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "render_error.h"
 
@@ -38,57 +40,48 @@ std::string ParamList(const Routine& routine) {
     return list;
 }
 
-class LineParser {
-public:
-    LineParser(std::string_view sourceName, std::int64_t line)
-        : sourceName_(sourceName), line_(line) {}
+const Routine* FindRoutine(std::string_view name, std::span<const Routine> routines) {
+    const auto it = std::find_if(routines.begin(), routines.end(),
+                                 [&](const Routine& r) { return r.name == name; });
+    return it == routines.end() ? nullptr : &*it;
+}
 
-    ScriptCall Parse(const std::vector<std::string_view>& words,
-                     std::span<const Routine> routines) const {
-        const Routine& routine = Find(words.front(), routines);
-        const std::size_t given = words.size() - 1;
-        if (given != routine.params.size())
-            Fail(std::string(routine.name) + " takes " + std::to_string(routine.params.size()) +
-                 " arguments (" + ParamList(routine) + "), got " + std::to_string(given));
-        ScriptCall call{&routine, CallArgs{}, line_};
-        for (std::size_t i = 0; i < given; ++i)
-            call.args.Append(Argument(routine, i, words[i + 1]));
-        return call;
+std::string ArgumentProblem(const Routine& routine, std::size_t i, std::string_view word,
+                            IntegerProblem problem) {
+    const RoutineParam& param = routine.params[i];
+    const std::string which = std::string(routine.name) + " argument " + std::to_string(i + 1) +
+                              " (" + std::string(param.name) + ")";
+    if (problem == IntegerProblem::NotAnInteger)
+        return which + " is not an integer: " + QuotedWord(word);
+    return which + " does not fit " + std::string(DescribeKind(param.kind)) + ": " +
+           QuotedWord(word);
+}
+
+// Makes one call of a line's words; returns what is wrong with them instead
+// when something is.
+std::optional<std::string> ParseCall(const std::vector<std::string_view>& words,
+                                     std::span<const Routine> routines, ScriptCall& call) {
+    const Routine* routine = FindRoutine(words.front(), routines);
+    if (routine == nullptr) return "unknown routine " + QuotedWord(words.front());
+    const std::size_t given = words.size() - 1;
+    if (given != routine->params.size())
+        return std::string(routine->name) + " takes " + std::to_string(routine->params.size()) +
+               " arguments (" + ParamList(*routine) + "), got " + std::to_string(given);
+    call.routine = routine;
+    for (std::size_t i = 0; i < given; ++i) {
+        const ParsedInteger parsed = ParseInteger(words[i + 1], routine->params[i].kind);
+        if (parsed.problem != IntegerProblem::None)
+            return ArgumentProblem(*routine, i, words[i + 1], parsed.problem);
+        call.args.Append(parsed.value);
     }
-
-private:
-    const Routine& Find(std::string_view name, std::span<const Routine> routines) const {
-        const auto it = std::find_if(routines.begin(), routines.end(),
-                                     [&](const Routine& r) { return r.name == name; });
-        if (it == routines.end()) Fail("unknown routine " + QuotedWord(name));
-        return *it;
-    }
-
-    std::int64_t Argument(const Routine& routine, std::size_t i, std::string_view word) const {
-        const RoutineParam& param = routine.params[i];
-        const ParsedInteger parsed = ParseInteger(word, param.kind);
-        if (parsed.problem == IntegerProblem::None) return parsed.value;
-        const std::string which = std::string(routine.name) + " argument " + std::to_string(i + 1) +
-                                  " (" + std::string(param.name) + ")";
-        if (parsed.problem == IntegerProblem::NotAnInteger)
-            Fail(which + " is not an integer: " + QuotedWord(word));
-        Fail(which + " does not fit " + std::string(DescribeKind(param.kind)) + ": " +
-             QuotedWord(word));
-    }
-
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw RenderError(std::string(sourceName_) + ":" + std::to_string(line_) + ": " + problem);
-    }
-
-    std::string_view sourceName_;
-    std::int64_t line_;
-};
+    return std::nullopt;
+}
 
 }  // namespace
 
-std::vector<ScriptCall> ParseScript(std::string_view text, std::string_view sourceName,
-                                    std::span<const Routine> routines) {
-    std::vector<ScriptCall> calls;
+ParsedScript TryParseScript(std::string_view text, std::string_view sourceName,
+                            std::span<const Routine> routines) {
+    ParsedScript parsed;
     std::int64_t lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
@@ -98,13 +91,28 @@ std::vector<ScriptCall> ParseScript(std::string_view text, std::string_view sour
 
         const std::vector<std::string_view> words = SplitWords(line);
         if (words.empty() || words.front().front() == '#') continue;
-        calls.push_back(LineParser(sourceName, lineNumber).Parse(words, routines));
+        ScriptCall call{nullptr, CallArgs{}, lineNumber};
+        if (const std::optional<std::string> problem = ParseCall(words, routines, call)) {
+            parsed.calls.clear();
+            parsed.error = ScriptError{
+                lineNumber, std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + *problem};
+            return parsed;
+        }
+        parsed.calls.push_back(call);
     }
-    return calls;
+    return parsed;
 }
 
 std::string ScriptSourceName(const std::string& path) {
     return path == "-" ? "<stdin>" : Printable(path);
+}
+
+#if defined(__cpp_exceptions)
+std::vector<ScriptCall> ParseScript(std::string_view text, std::string_view sourceName,
+                                    std::span<const Routine> routines) {
+    ParsedScript parsed = TryParseScript(text, sourceName, routines);
+    if (parsed.error) throw RenderError(parsed.error->message);
+    return std::move(parsed.calls);
 }
 
 std::string ReadScriptText(const std::string& path) {
@@ -124,5 +132,6 @@ std::string ReadScriptText(const std::string& path) {
     if (std::ferror(file)) fail();
     return text;
 }
+#endif
 
 }  // namespace vemora

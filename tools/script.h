@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,17 +59,36 @@ struct ScriptCall {
     void Draw(CDC* dc) const { routine->draw(dc, args); }
 };
 
+// The first bad line of a script: an unknown routine, a wrong number of
+// arguments, or an argument that is not an integer of its kind.
+struct ScriptError {
+    std::int64_t line;    // 1-based
+    std::string message;  // "name:line: problem"
+};
+
+// A whole script: its calls in order, or the error of its first bad line and
+// no calls.
+struct ParsedScript {
+    std::vector<ScriptCall> calls;
+    std::optional<ScriptError> error;
+};
+
 // Parses a whole script against the routine table. Blank lines and lines
 // whose first non-blank character is '#' are skipped. sourceName prefixes
-// every message ("name:line: problem"). Throws RenderError for the first bad
-// line: an unknown routine, a wrong number of arguments, or an argument that
-// is not an integer of its kind.
+// every message. Returns the error rather than throwing it, for builds
+// without C++ exceptions (WebAssembly).
+ParsedScript TryParseScript(std::string_view text, std::string_view sourceName,
+                            std::span<const Routine> routines);
+
+#if defined(__cpp_exceptions)
+// The same, throwing RenderError with the first bad line's message.
 std::vector<ScriptCall> ParseScript(std::string_view text, std::string_view sourceName,
                                     std::span<const Routine> routines);
 
 // Reads a script file whole; "-" reads standard input. Throws RenderError if
 // it cannot be read.
 std::string ReadScriptText(const std::string& path);
+#endif
 
 // The name line messages start with: the path, or "<stdin>" for "-".
 std::string ScriptSourceName(const std::string& path);

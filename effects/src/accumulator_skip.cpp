@@ -7,6 +7,7 @@
 // search finds where it stops. Everything else falls back to single steps.
 #include "accumulator_skip.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 

@@ -56,8 +56,20 @@ struct HeldDrawing::Storage {
 
 namespace {
 
+#if defined(_LIBCPP_HAS_NO_THREADS)
+// WebAssembly's C++ library is built without threads, and so without a
+// mutex: with one thread the pool needs no lock.
+struct PoolMutex {};
+struct PoolLock {
+    explicit PoolLock(PoolMutex&) {}
+};
+#else
+using PoolMutex = std::mutex;
+using PoolLock = std::lock_guard<std::mutex>;
+#endif
+
 struct StoragePool {
-    std::mutex mutex;
+    PoolMutex mutex;
     std::vector<std::unique_ptr<HeldDrawing::Storage>> spares;
 };
 
@@ -72,7 +84,7 @@ HeldDrawing::HeldDrawing() {
     std::unique_ptr<Storage> storage;
     {
         StoragePool& pool = Pool();
-        const std::lock_guard<std::mutex> lock(pool.mutex);
+        const PoolLock lock(pool.mutex);
         if (pool.spares.empty()) return;
         storage = std::move(pool.spares.back());
         pool.spares.pop_back();
@@ -96,7 +108,7 @@ HeldDrawing::~HeldDrawing() {
     auto storage = std::make_unique<Storage>(Storage{std::move(entries_), std::move(bandLines_), std::move(colours_),
                                                      std::move(byStart_), std::move(active_), std::move(columns_)});
     StoragePool& pool = Pool();
-    const std::lock_guard<std::mutex> lock(pool.mutex);
+    const PoolLock lock(pool.mutex);
     constexpr std::size_t kSpares = 4;
     if (pool.spares.size() < kSpares) pool.spares.push_back(std::move(storage));
 }

@@ -4,10 +4,10 @@
 # program, renderer or benchmarks) and every case of the golden table
 # (tests/golden/golden_table.txt) must match exactly: the showcase, seeded
 # calls of every routine and the colour arithmetic. Cross builds use the
-# project's toolchain files and run under qemu or Wine. A configuration that
-# differs fails the stage; its differing cases are then explained by a native
-# configuration that matches the table: the case and its first differing
-# pixel, operation or value.
+# project's toolchain files and run under qemu, Wine or Node. A configuration
+# that differs fails the stage; its differing cases are then explained by a
+# native configuration that matches the table: the case and its first
+# differing pixel, operation or value.
 #
 # Flags are the user's CMAKE_CXX_FLAGS on top of the project's own; the cross
 # builds add flags that would change results if the project's exact-maths
@@ -25,12 +25,14 @@ configs=("gcc-O0         gcc       -                                        -O0"
          "clang-O3-native clang    -                                        -O3 -march=native"
          "i686-linux     -         cmake/toolchains/i686-linux-gnu.cmake    -O3 -mfpmath=387"
          "aarch64-linux  -         cmake/toolchains/aarch64-linux-gnu.cmake -O3 -ffp-contract=fast"
-         "x86_64-windows -         cmake/toolchains/x86_64-w64-mingw32.cmake -O2")
+         "x86_64-windows -         cmake/toolchains/x86_64-w64-mingw32.cmake -O2"
+         "wasm32-wasi    -         cmake/toolchains/wasm32-wasi.cmake       -O3 -ffast-math")
 
 describe() {
   case $1 in
     *-linux) echo "$1: cross build with g++, run under qemu" ;;
     *-windows) echo "$1: cross build with mingw-w64 g++, run under Wine" ;;
+    wasm32-*) echo "$1: cross build with clang for WebAssembly, run under Node's WASI" ;;
     *) echo "$1: native build" ;;
   esac
 }

@@ -6,15 +6,16 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "accumulator_skip.h"
-#include "render_error.h"
+#include "golden_files.h"
 #include "script.h"
 #include "script_routines.h"
 #include "vemora/effects/paint_effects.h"
@@ -78,7 +79,7 @@ std::vector<std::string_view> Words(std::string_view text) {
 }
 
 [[noreturn]] void Bad(std::string_view recipe, const std::string& problem) {
-    throw GoldenError("case '" + std::string(recipe) + "': " + problem);
+    GoldenFail("case '" + std::string(recipe) + "': " + problem);
 }
 
 int Integer(std::string_view recipe, std::string_view word) {
@@ -351,7 +352,7 @@ const ValueGroup kGroups[] = {
 };
 
 std::string FilePath(const std::string& dir, const std::string& name, const char* extension) {
-    return (std::filesystem::path(dir) / (name + extension)).string();
+    return GoldenPath(dir, name + extension);
 }
 
 struct FileCloser {
@@ -360,6 +361,15 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
+
+void GoldenFail(const std::string& message) {
+#if defined(__cpp_exceptions)
+    throw GoldenError(message);
+#else
+    std::fprintf(stderr, "golden: %s\n", message.c_str());
+    std::exit(2);
+#endif
+}
 
 COLORREF GoldenPattern(int x, int y) {
     const auto r = static_cast<COLORREF>((x * 4 + y) & 0xFF);
@@ -414,12 +424,9 @@ GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend
     // by ';'.
     std::string script(recipe.substr(static_cast<std::size_t>(words[next].data() - recipe.data())));
     std::replace(script.begin(), script.end(), ';', '\n');
-    std::vector<ScriptCall> calls;
-    try {
-        calls = ParseScript(script, "call", CallRoutines());
-    } catch (const RenderError& e) {
-        Bad(recipe, e.what());
-    }
+    ParsedScript parsed = TryParseScript(script, "call", CallRoutines());
+    if (parsed.error) Bad(recipe, parsed.error->message);
+    const std::vector<ScriptCall> calls = std::move(parsed.calls);
     return Picture(canvas, update, GoldenPattern, [&calls](CDC* dc) {
         for (const ScriptCall& call : calls) call.Draw(dc);
     }, backend);
@@ -476,7 +483,7 @@ std::vector<GoldenEntry> ParseGoldenTable(std::string_view text) {
         const std::vector<std::string_view> words = Words(line);
         if (words.empty() || words[0].front() == '#') continue;
         const auto bad = [&](const std::string& problem) {
-            throw GoldenError("table line " + std::to_string(lineNumber) + ": " + problem);
+            GoldenFail("table line " + std::to_string(lineNumber) + ": " + problem);
         };
         if (words.size() < 5) bad("not NAME PIXELS LINES LINESHASH SPEC");
         GoldenEntry e;
@@ -511,10 +518,9 @@ std::vector<GoldenEntry> ParseGoldenTable(std::string_view text) {
 }
 
 void SaveGoldenResult(const std::string& dir, const std::string& name, const GoldenResult& result) {
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
+    MakeGoldenDirectories(dir);  // a folder that cannot be made fails the first file
     const auto fail = [&](const std::string& path) {
-        throw GoldenError("cannot write " + path + ": " + std::strerror(errno));
+        GoldenFail("cannot write " + path + ": " + std::strerror(errno));
     };
     const std::string text = FilePath(dir, name, ".txt");
     File lines(std::fopen(text.c_str(), "wb"));

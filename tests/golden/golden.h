@@ -37,6 +37,11 @@ public:
     explicit GoldenError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// Reports a case, table or file the check cannot use: throws GoldenError with
+// the message, or in a build without C++ exceptions (WebAssembly) prints it
+// and ends the program with status 2, as vemora_golden does for such errors.
+[[noreturn]] void GoldenFail(const std::string& message);
+
 struct GoldenResult {
     int width = 0;
     int height = 0;
@@ -57,7 +62,7 @@ class Surface;
 // paints with the software raster straight on the canvas.
 using GoldenBackend = std::function<void(Surface& canvas, const std::function<void(CDC&)>& paint)>;
 
-// Runs one case. Throws GoldenError for a specification it cannot run.
+// Runs one case. A specification it cannot run fails (GoldenFail).
 GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend = {});
 
 // The value groups, in table order.
@@ -88,7 +93,7 @@ struct GoldenEntry {
     int line = 0;  // in the table, 1-based
 };
 
-// Parses a whole table. Throws GoldenError naming the first bad line or a
+// Parses a whole table. Fails (GoldenFail) naming the first bad line or a
 // repeated name.
 std::vector<GoldenEntry> ParseGoldenTable(std::string_view text);
 
@@ -99,7 +104,7 @@ std::string FormatGoldenEntry(const GoldenCase& c, const GoldenDigest& digest);
 std::string DescribeDigest(const GoldenDigest& digest);
 
 // A result on disk, as DIR/NAME.ppm (the pixels, a binary PPM one can look
-// at) and DIR/NAME.txt (the lines). Save throws GoldenError if it cannot
+// at) and DIR/NAME.txt (the lines). Save fails (GoldenFail) if it cannot
 // write; Load returns nothing if the files are missing or unreadable.
 void SaveGoldenResult(const std::string& dir, const std::string& name, const GoldenResult& result);
 std::optional<GoldenResult> LoadGoldenResult(const std::string& dir, const std::string& name);

@@ -16,13 +16,15 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "golden.h"
+#include "golden_files.h"
 #include "held_drawing.h"
 #include "vemora/raster/simd.h"
 
@@ -48,6 +50,8 @@ std::string Facts() {
     facts += ", i386";
 #elif defined(__aarch64__)
     facts += ", aarch64";
+#elif defined(__wasm32__)
+    facts += ", wasm32";
 #else
     facts += ", another processor";
 #endif
@@ -55,6 +59,8 @@ std::string Facts() {
     facts += ", Windows";
 #elif defined(__linux__)
     facts += ", Linux";
+#elif defined(__wasi__)
+    facts += ", WASI";
 #endif
 #if defined(__OPTIMIZE__)
     facts += ", optimised";
@@ -77,10 +83,14 @@ int Usage(const char* problem) {
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw GoldenError("cannot read " + path);
+    if (!in) GoldenFail("cannot read " + path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+bool EndsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The cases run the raster as it ships, holding drawing back; together they
@@ -127,12 +137,8 @@ int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
     if (!o.save.empty()) {
         // Results from an earlier run would be taken for this one's; only
         // files of the kinds it writes are removed.
-        std::error_code ignored;
-        for (const auto& file : std::filesystem::directory_iterator(o.save, ignored)) {
-            const std::filesystem::path ext = file.path().extension();
-            if (file.is_regular_file(ignored) && (ext == ".ppm" || ext == ".txt"))
-                std::filesystem::remove(file.path(), ignored);
-        }
+        for (const std::string& file : GoldenFilesIn(o.save).value_or(std::vector<std::string>{}))
+            if (EndsWith(file, ".ppm") || EndsWith(file, ".txt")) RemoveGoldenFile(GoldenPath(o.save, file));
     }
     int differing = 0;
     for (const GoldenEntry& e : entries) {
@@ -167,11 +173,11 @@ int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
 }
 
 int Explain(const Options& o, const std::vector<GoldenEntry>& entries) {
+    const std::optional<std::vector<std::string>> files = GoldenFilesIn(o.explain);
+    if (!files) GoldenFail("cannot read " + o.explain);
     std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& file : std::filesystem::directory_iterator(o.explain, error))
-        if (file.path().extension() == ".txt") names.push_back(file.path().stem().string());
-    if (error) throw GoldenError("cannot read " + o.explain + ": " + error.message());
+    for (const std::string& file : *files)
+        if (EndsWith(file, ".txt")) names.push_back(file.substr(0, file.size() - 4));
     std::sort(names.begin(), names.end());
     int explained = 0;
     for (const std::string& name : names) {
@@ -183,7 +189,7 @@ int Explain(const Options& o, const std::vector<GoldenEntry>& entries) {
             continue;
         }
         const std::optional<GoldenResult> saved = LoadGoldenResult(o.explain, name);
-        if (!saved) throw GoldenError("cannot read the result of " + name + " in " + o.explain);
+        if (!saved) GoldenFail("cannot read the result of " + name + " in " + o.explain);
         const GoldenResult here = RunGoldenCase(entry->c.recipe);
         const bool asTable = DigestOf(here) == entry->digest;
         const std::string label = o.config + (asTable ? " (as the table)" : " (which differs from the table too)");
@@ -194,6 +200,13 @@ int Explain(const Options& o, const std::vector<GoldenEntry>& entries) {
     }
     if (explained == 0) std::printf("golden: no saved results in %s\n", o.explain.c_str());
     return 0;
+}
+
+int Run(const Options& o) {
+    const std::string table = o.table.empty() ? std::string(kGoldenTable) : ReadFile(o.table);
+    const std::vector<GoldenEntry> entries = ParseGoldenTable(table);
+    if (entries.empty()) GoldenFail("the table has no cases");
+    return o.explain.empty() ? Check(o, entries) : Explain(o, entries);
 }
 
 }  // namespace
@@ -222,13 +235,14 @@ int main(int argc, char** argv) {
                     o.config.c_str(), o.instructions.c_str(), SimdLevelName(ActiveSimdLevel()));
         return 77;
     }
+#if defined(__cpp_exceptions)
     try {
-        const std::string table = o.table.empty() ? std::string(kGoldenTable) : ReadFile(o.table);
-        const std::vector<GoldenEntry> entries = ParseGoldenTable(table);
-        if (entries.empty()) throw GoldenError("the table has no cases");
-        return o.explain.empty() ? Check(o, entries) : Explain(o, entries);
+        return Run(o);
     } catch (const GoldenError& e) {
         std::fprintf(stderr, "golden [%s]: %s\n", o.config.c_str(), e.what());
         return 2;
     }
+#else
+    return Run(o);  // GoldenFail reports and ends the program
+#endif
 }

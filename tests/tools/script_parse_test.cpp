@@ -110,13 +110,33 @@ TEST(ParseScript, OneMessagePerBadLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseError(c.text), c.message);
+        // The entry point without exceptions returns the same message, and
+        // the line it names.
+        const ParsedScript parsed = TryParseScript(c.text, "s.txt", kTable);
+        ASSERT_TRUE(parsed.error);
+        EXPECT_EQ(parsed.error->message, c.message);
+        EXPECT_EQ(std::string(c.message).rfind("s.txt:" + std::to_string(parsed.error->line) + ": ", 0), 0u);
+        EXPECT_TRUE(parsed.calls.empty());
     }
 }
 
 TEST(ParseScript, BadLineAfterGoodOnesStillFailsTheWholeScript) {
     // Nothing is returned for the good lines: the caller draws nothing.
-    EXPECT_EQ(ParseError("Fill 0 0 1 1 0\nPixel 0 0 0\nPixel 0 0\n"),
-              "s.txt:3: Pixel takes 3 arguments (x y colour), got 2");
+    const char* text = "Fill 0 0 1 1 0\nPixel 0 0 0\nPixel 0 0\n";
+    EXPECT_EQ(ParseError(text), "s.txt:3: Pixel takes 3 arguments (x y colour), got 2");
+    const ParsedScript parsed = TryParseScript(text, "s.txt", kTable);
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(parsed.error->line, 3);
+    EXPECT_TRUE(parsed.calls.empty());
+}
+
+TEST(ParseScript, BothEntryPointsGiveTheSameCalls) {
+    const std::string text = "Fill 0 1 2 3 0x6464FF\n# c\nPixel -1 2147483647 0xFFFFFFFF\n";
+    const ParsedScript parsed = TryParseScript(text, "s.txt", kTable);
+    EXPECT_FALSE(parsed.error);
+    ASSERT_EQ(parsed.calls.size(), 2u);
+    EXPECT_EQ(parsed.calls[1].line, 3);
+    EXPECT_EQ(RunAndTrace(parsed.calls), RunAndTrace(ParseScript(text, "s.txt", kTable)));
 }
 
 TEST(ReadScriptText, ReadsBytesAsTheyAre) {
