@@ -11,6 +11,7 @@
 #include "vemora/raster/dc.h"
 #include "vemora/raster/gdi_objects.h"
 #include "vemora/raster/raster_device.h"
+#include "vemora/raster/simd.h"
 #include "vemora/raster/surface.h"
 #include "vemora/raster/wintypes.h"
 #include "vemora/showcase/showcase.h"
