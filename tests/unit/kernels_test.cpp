@@ -18,6 +18,7 @@
 #include "colour_runs.h"
 #include "desaturate_table.h"
 #include "pixel_kernels.h"
+#include "vemora/effects/paint_effects.h"
 #include "vemora/raster/simd.h"
 
 using namespace vemora;
@@ -53,9 +54,21 @@ ColourRun RandomRun(std::mt19937& rng) {
     return run;
 }
 
-TEST(Kernels, ColourRunsMatchThePortableCodeAtEveryLevel) {
+// The runs one line at a time, through the effects' own public routines.
+void ReferenceRuns(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out, std::size_t stride) {
+    const CPaintEffects fx;
+    for (std::size_t r = 0; r < nruns; ++r)
+        for (std::size_t i = 0; i < count; ++i) {
+            out[r * stride + i] = fx.OffsetColor(OFFSET_ADD, runs[r].base, runs[r].acc);
+            fx.AccumulateUp(runs[r].acc, runs[r].base, runs[r].step);
+        }
+}
+
+TEST(Kernels, ColourRunsMatchOneLineAtATimeAtEveryLevel) {
     std::mt19937 rng(2026);
-    for (const SimdLevel level : LevelsHere()) {
+    std::vector<SimdLevel> levels = LevelsHere();
+    levels.insert(levels.begin(), SimdLevel::Portable);
+    for (const SimdLevel level : levels) {
         SCOPED_TRACE(SimdLevelName(level));
         const ColourRunsKernel kernel = ColourRunsFor(level);
         for (int trial = 0; trial < 400; ++trial) {
@@ -68,7 +81,7 @@ TEST(Kernels, ColourRunsMatchThePortableCodeAtEveryLevel) {
             theirs = mine;
             std::vector<COLORREF> a(runs * count + 1, 0xDEADBEEF), b(runs * count + 1, 0xDEADBEEF);
             kernel(mine.data(), runs, count, a.data(), count);
-            ColourRunsPortable(theirs.data(), runs, count, b.data(), count);
+            ReferenceRuns(theirs.data(), runs, count, b.data(), count);
             ASSERT_EQ(a, b) << "trial " << trial;
             for (std::size_t r = 0; r < runs; ++r) {
                 ASSERT_TRUE(SameBits(mine[r].acc.red, theirs[r].acc.red) &&
