@@ -4,11 +4,17 @@
 
 namespace vemora {
 
+// Every value lies well inside 32 bits unless the percentage is beyond some
+// eight hundred million, so a 32-bit truncation gives its low byte without
+// the general conversion's tests.
 void DesaturateTablePortable(double percent, std::uint8_t* table) {
+    const bool small = percent < 8e8 && percent > -8e8;
     for (int grey = 0; grey < 256; ++grey)
-        for (int c = 0; c < 256; ++c)
-            table[grey * 256 + c] =
-                static_cast<std::uint8_t>(ChannelByte((static_cast<double>(grey - c) * 0.01) * percent + c));
+        for (int c = 0; c < 256; ++c) {
+            const double v = (static_cast<double>(grey - c) * 0.01) * percent + c;
+            table[grey * 256 + c] = static_cast<std::uint8_t>(small ? static_cast<std::uint32_t>(static_cast<std::int32_t>(v))
+                                                                    : ChannelByte(v));
+        }
 }
 
 // Describes byGrey by the channel's distance from grey, as PixelTables'

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_channels.h"
 #include "colour_runs.h"
 #include "desaturate_table.h"
 #include "pixel_kernels.h"
@@ -93,13 +94,19 @@ TEST(Kernels, ColourRunsMatchOneLineAtATimeAtEveryLevel) {
     }
 }
 
-TEST(Kernels, DesaturateTableMatchesThePortableCodeAtEveryLevel) {
+TEST(Kernels, DesaturateTableMatchesOneValueAtATimeAtEveryLevel) {
     const int percents[] = {0, 1, 7, 33, 50, 99, 100, 101, 150, -1, -50, 799999999, 800000001,
                             INT_MAX, INT_MIN, 123456789};
     std::vector<std::uint8_t> expected(65536), actual(65536);
+    std::vector<SimdLevel> levels = LevelsHere();
+    levels.insert(levels.begin(), SimdLevel::Portable);
     for (const int percent : percents) {
-        DesaturateTablePortable(percent, expected.data());
-        for (const SimdLevel level : LevelsHere()) {
+        // One value at a time, as the filter's arithmetic defines it.
+        for (int grey = 0; grey < 256; ++grey)
+            for (int c = 0; c < 256; ++c)
+                expected[grey * 256 + c] = static_cast<std::uint8_t>(
+                    ChannelByte((static_cast<double>(grey - c) * 0.01) * static_cast<double>(percent) + c));
+        for (const SimdLevel level : levels) {
             DesaturateTableFor(level)(percent, actual.data());
             ASSERT_EQ(actual, expected) << SimdLevelName(level) << ", percent " << percent;
         }
