@@ -57,12 +57,17 @@ endif()
 
 # Every project target: C++20 without compiler extensions, and warnings. The
 # WebAssembly C++ runtime has no exceptions, so there a throw must fail to
-# compile rather than to link, whatever CMAKE_CXX_FLAGS a user gives.
+# compile rather than to link, whatever CMAKE_CXX_FLAGS a user gives; and
+# with WebAssembly kernels every target is built for SIMD128, whose loops
+# the compiler then widens too.
 function(vemora_target_defaults target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:vemora_warnings>)
   if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
+    if(VEMORA_WASM_KERNELS)
+      target_compile_options(${target} PRIVATE -msimd128)
+    endif()
     target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:vemora_wasi_support>)
   endif()
 endfunction()
@@ -120,6 +125,24 @@ set(VEMORA_AVX512_OPTIONS -mavx2 -mavx512f -mavx512bw -mavx512dq -mavx512vl -mav
   # gcc 12 takes the deliberately undefined vectors inside its own AVX-512
   # intrinsics for uninitialised ones.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized$<SEMICOLON>-Wno-uninitialized>)
+
+# WebAssembly: kernels for SIMD128, which every current browser and Node run,
+# each file compiled for it. A module holding them needs SIMD128, so the
+# level is not chosen at run time there: a WebAssembly build has it.
+set(VEMORA_WASM_KERNELS OFF)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(VEMORA_WASM_KERNELS ON)
+endif()
+
+# Adds the WebAssembly SIMD128 kernel file of target, kernels/NAME_simd128.cpp,
+# when this build has WebAssembly kernels.
+function(vemora_wasm_kernels target dir name)
+  if(VEMORA_WASM_KERNELS)
+    target_compile_definitions(${target} PRIVATE VEMORA_WASM_KERNELS)
+    target_sources(${target} PRIVATE ${dir}/${name}_simd128.cpp)
+    set_source_files_properties(${dir}/${name}_simd128.cpp PROPERTIES COMPILE_OPTIONS -msimd128)
+  endif()
+endfunction()
 
 # Adds the kernel files of target, kernels/NAME_{sse2,avx2,avx512}.cpp each
 # for its instruction set, when this build has x86 kernels.

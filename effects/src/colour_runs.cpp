@@ -49,8 +49,11 @@ ColourRunsKernel ColourRunsFor(SimdLevel level) {
         case SimdLevel::Avx512: return ColourRunsAvx512;
         case SimdLevel::Avx2: return ColourRunsAvx2;
         case SimdLevel::Sse2: return ColourRunsSse2;
-        case SimdLevel::Portable: break;
+        case SimdLevel::Portable:
+        case SimdLevel::Simd128: break;
     }
+#elif defined(VEMORA_WASM_KERNELS)
+    if (level == SimdLevel::Simd128) return ColourRunsSimd128;
 #else
     (void)level;
 #endif

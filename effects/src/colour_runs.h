@@ -33,6 +33,10 @@ void ColourRunsAvx2(ColourRun* runs, std::size_t nruns, std::size_t count, COLOR
 void ColourRunsAvx512(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out,
                       std::size_t stride);
 #endif
+#if defined(VEMORA_WASM_KERNELS)
+void ColourRunsSimd128(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out,
+                       std::size_t stride);
+#endif
 
 // The kernel of a level: the portable one where the build has none for it.
 ColourRunsKernel ColourRunsFor(SimdLevel level);

@@ -51,7 +51,8 @@ DesaturateTableKernel DesaturateTableFor(SimdLevel level) {
         case SimdLevel::Avx512: return DesaturateTableAvx512;
         case SimdLevel::Avx2: return DesaturateTableAvx2;
         case SimdLevel::Sse2: return DesaturateTableSse2;
-        case SimdLevel::Portable: break;
+        case SimdLevel::Portable:
+        case SimdLevel::Simd128: break;
     }
 #else
     (void)level;

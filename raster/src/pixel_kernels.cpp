@@ -42,7 +42,8 @@ const PixelKernels& PixelKernelsFor(SimdLevel level) {
         case SimdLevel::Avx512: return kAvx512PixelKernels;
         case SimdLevel::Avx2: return kAvx2PixelKernels;
         case SimdLevel::Sse2: return kSse2PixelKernels;
-        case SimdLevel::Portable: break;
+        case SimdLevel::Portable:
+        case SimdLevel::Simd128: break;
     }
 #else
     (void)level;

@@ -15,17 +15,32 @@ SimdLevel BestSimdLevel() {
         return SimdLevel::Avx512;
     if (__builtin_cpu_supports("avx2")) return SimdLevel::Avx2;
     if (__builtin_cpu_supports("sse2")) return SimdLevel::Sse2;
+#elif defined(VEMORA_WASM_KERNELS)
+    return SimdLevel::Simd128;
 #endif
     return SimdLevel::Portable;
 }
+
+namespace {
+
+// Whether the processor has level, given the best it has: the x86 levels
+// come one on top of the other.
+bool Has(SimdLevel level, SimdLevel best) {
+    if (level == SimdLevel::Portable || level == best) return true;
+    const bool x86 = level != SimdLevel::Simd128 && best != SimdLevel::Simd128;
+    return x86 && level < best;
+}
+
+}  // namespace
 
 SimdLevel ActiveSimdLevel() {
     static const SimdLevel level = [] {
         const SimdLevel best = BestSimdLevel();
         const char* asked = std::getenv("VEMORA_SIMD");
         if (asked == nullptr) return best;
-        for (SimdLevel l : {SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512})
-            if (std::strcmp(asked, SimdLevelName(l)) == 0 && l <= best) return l;
+        for (SimdLevel l : {SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512,
+                            SimdLevel::Simd128})
+            if (std::strcmp(asked, SimdLevelName(l)) == 0 && Has(l, best)) return l;
         return best;
     }();
     return level;
@@ -37,6 +52,7 @@ const char* SimdLevelName(SimdLevel level) {
         case SimdLevel::Sse2: return "sse2";
         case SimdLevel::Avx2: return "avx2";
         case SimdLevel::Avx512: return "avx512";
+        case SimdLevel::Simd128: return "simd128";
     }
     return "portable";
 }
