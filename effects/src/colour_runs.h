@@ -18,6 +18,9 @@ struct ColourRun {
     COLORREF base;
     ColorDelta step;
     ColorDelta acc;  // advanced by the lines worked out
+    // The lines the caller needs, when fewer than all: later ones are only
+    // room to work in, and the accumulator is then left as it may be.
+    std::size_t needed = 0;
 };
 
 // Works out count lines of each of the runs: line i of run r goes to

@@ -162,7 +162,10 @@ void BandBatch::Flush() {
     thread_local std::vector<ColourRun> runs;
     thread_local std::vector<COLORREF> colours;
     runs.clear();
-    for (const BandPlan& plan : plans_) runs.push_back(plan.colours);
+    for (const BandPlan& plan : plans_) {
+        runs.push_back(plan.colours);
+        runs.back().needed = plan.fills.count;
+    }
     colours.resize(runs.size() * longest);
     ColourRuns(runs.data(), runs.size(), longest, colours.data(), longest);
     for (std::size_t i = 0; i < plans_.size(); ++i) dc_->FillSolidRects(plans_[i].fills, colours.data() + i * longest);

@@ -46,10 +46,21 @@ namespace kernels {
             if (!(first <= 255.0)) return false;
             continue;
         }
-        const double reach = ((a[k] < 0 ? -a[k] : a[k]) + static_cast<double>(count) * s[k]) * (1.0 + 0x1p-30);
+        // The guard of step j tests the accumulator after j steps; the last
+        // of count steps tests it after count - 1.
+        const double taken = count == 0 ? 0.0 : static_cast<double>(count - 1);
+        const double reach = ((a[k] < 0 ? -a[k] : a[k]) + taken * s[k]) * (1.0 + 0x1p-30);
         if (!(c[k] + reach + s[k] <= 255.0 - 0x1p-20) || count > (std::size_t{1} << 20)) return false;
     }
     return true;
+}
+
+// Whether every line of the run that matters, out of count, can be worked
+// out without testing the guard but for the last step: the steps before the
+// last needed line all go through.
+[[maybe_unused]] static bool GoesFreeButTheLastStep(const ColourRun& run, std::size_t count) {
+    const std::size_t lines = run.needed != 0 && run.needed < count ? run.needed : count;
+    return lines > 1 && GuardAlwaysPasses(run, lines - 1);
 }
 
 [[maybe_unused]] static double RedOfRun(const ColourRun& run) { return static_cast<double>(run.base & 0xFFu); }
