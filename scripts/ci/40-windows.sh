@@ -17,9 +17,13 @@ stage_start=$SECONDS
 jobs=$(nproc)
 export WINEDEBUG=-all
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 version=$(sed -n 's/^project(Vemora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# A wineserver left to time out by itself can be exiting just as the next
+# program connects ("recvmsg: Connection reset by peer"); a step that runs many
+# short programs keeps one server up throughout and waits for it to go.
+stop_wineserver() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 source scripts/ci/showcase-reference.sh
 
 echo "-- 64-bit Windows: configure and build the windows preset (build-windows/), warnings as errors"
@@ -38,7 +42,7 @@ echo "-- every test of the 64-bit build under Wine"
 step=$SECONDS
 status=0
 ctest --preset windows -j "$jobs" || status=$?
-wineserver -k 2>/dev/null || true
+stop_wineserver
 [ "$status" -eq 0 ] || exit "$status"
 echo "   ($((SECONDS - step)) s)"
 
@@ -97,6 +101,7 @@ echo "   ($((SECONDS - step)) s)"
 
 echo "-- against the static and the DLL installation: the example (CMake, pkg-config) and <vemora/vemora.h> before and after <windows.h>, under Wine"
 step=$SECONDS
+wineserver -p
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build-windows/CMakeCache.txt)
 [ -x "$cxx" ] || fail "no compiler in build-windows/CMakeCache.txt"
 for kind in static dll; do
@@ -138,7 +143,7 @@ for kind in static dll; do
   done
   echo "   $kind: ${#consumers[@]} programs, each the reference picture"
 done
-wineserver -k 2>/dev/null || true
+stop_wineserver
 echo "   ($((SECONDS - step)) s)"
 
 echo "-- 32-bit Windows (i686-w64-mingw32): build only, warnings as errors"
