@@ -50,6 +50,13 @@ else()
   set(VEMORA_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
 list(JOIN vemora_exact_math_flags " " VEMORA_PC_EXACT_MATH_FLAGS)
+# A static raster brings its thread library along (nothing where the C
+# library has threads, as glibc 2.34 and later).
+set(VEMORA_PC_THREAD_LIBS "")
+get_target_property(raster_kind vemora_raster TYPE)
+if(raster_kind STREQUAL "STATIC_LIBRARY" AND CMAKE_THREAD_LIBS_INIT)
+  set(VEMORA_PC_THREAD_LIBS " ${CMAKE_THREAD_LIBS_INIT}")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vemora.pc.in ${PROJECT_BINARY_DIR}/vemora.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vemora.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)

@@ -48,7 +48,7 @@ libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 installed_files=(
   bin/vemora bin/vemora-render
   include/vemora/vemora.h include/vemora/version.h
-  include/vemora/raster/{wintypes.h,surface.h,gdi_objects.h,dc_device.h,raster_device.h,dc.h}
+  include/vemora/raster/{wintypes.h,surface.h,gdi_objects.h,dc_device.h,raster_device.h,dc.h,bands.h}
   include/vemora/effects/{paint_effects.h,color_delta.h,effect_codes.h}
   include/vemora/showcase/showcase.h
   "$libdir"/libvemora-{raster,effects,showcase}.a
