@@ -10,7 +10,8 @@
 # pixel, operation or value.
 #
 # Each configuration also paints every picture in bands on 2 and 7 threads
-# (PaintInBands), which must give the same pixels.
+# (PaintInBands), which must give the same pixels; not under qemu-i386,
+# which cannot run threads (see tests/golden/CMakeLists.txt).
 #
 # Flags are the user's CMAKE_CXX_FLAGS on top of the project's own; the cross
 # builds add flags that would change results if the project's exact-maths
