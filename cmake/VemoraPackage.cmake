@@ -67,9 +67,14 @@ else()
 endif()
 list(JOIN vemora_exact_math_flags " " VEMORA_PC_EXACT_MATH_FLAGS)
 # Each list starts with a space, so an empty one leaves no trailing blank.
+# The raster paints in bands on threads: the thread library comes along
+# (nothing where the C library has threads, as glibc 2.34 and later).
 set(vemora_system_libs "")
+if(CMAKE_THREAD_LIBS_INIT)
+  string(APPEND vemora_system_libs " ${CMAKE_THREAD_LIBS_INIT}")
+endif()
 if(WIN32)
-  set(vemora_system_libs " -lgdi32 -luser32")
+  string(APPEND vemora_system_libs " -lgdi32 -luser32")
 endif()
 if(VEMORA_SHARED_LIBS)
   set(VEMORA_PC_KIND shared)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vemora/showcase/showcase.h"
+#include "vemora/raster/bands.h"
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 #ifdef _WIN32
@@ -74,9 +75,13 @@ void Render(const RenderRequest& request, std::span<const Routine> routines) {
 #else
         throw RenderError("--backend gdi needs the Windows build: this one has no GDI");
 #endif
-    } else {
+    } else if (traceFile) {
+        // A trace is the operations of one paint in order: one context paints.
         CDC dc(&surface);
         paint(dc);
+    } else {
+        PaintInBands(surface, request.updateRect.value_or(RECT{0, 0, surface.Width(), surface.Height()}),
+                     request.threads, paint);
     }
 
     std::string problem;

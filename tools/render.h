@@ -24,7 +24,8 @@ RenderDefaults DefaultRenderSettings();
 // than the request's size clips the painting.
 void PaintRequest(const RenderRequest& request, const std::vector<ScriptCall>& calls, CDC* dc);
 
-// Paints what the request asks for and publishes the PNG and the trace
+// Paints what the request asks for, in bands on the request's threads
+// unless it wants a trace or GDI, and publishes the PNG and the trace
 // together. A script is read and checked whole first. Throws RenderError for
 // bad input or an output it cannot write; neither file is then created or
 // changed.

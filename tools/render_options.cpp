@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render_error.h"
+#include "vemora/raster/bands.h"
 #include "vemora/version.h"
 
 namespace vemora {
@@ -107,6 +108,13 @@ std::string Footer(const RenderDefaults& defaults, std::span<const Routine> rout
            "  --trace writes each device-context operation the painting applies, one per\n"
            "  line, e.g. 'FillSolidRect 0 0 200 1 0x6464FF', 'SetPixel 100 100 0x9D7DCB'.\n"
            "  Clearing the canvas is not an operation of the painting and is not traced.\n"
+           "  The operations are those of one paint in order, so a traced painting is\n"
+           "  done on one thread, whatever --threads says.\n"
+           "\n"
+           "Threads:\n"
+           "  With --threads N the picture is cut into horizontal bands, four for each\n"
+           "  thread, and each thread paints the next band still to do, as a partial\n"
+           "  repaint of that band: the pixels are those of a paint on one thread.\n"
            "\n"
            "Errors:\n"
            "  Bad input or an output that cannot be written prints one line on standard\n"
@@ -185,6 +193,13 @@ RECT ParseUpdateRect(const std::string& text) {
     return RECT{v[0], v[1], v[2], v[3]};
 }
 
+int ParseThreads(const std::string& text) {
+    const std::int64_t threads = IntegerOption("--threads", text, IntegerKind::Signed32);
+    if (threads < 0 || threads > kMaxRenderThreads)
+        BadOption("--threads", Printable(text, 40) + " is outside 0 to " + std::to_string(kMaxRenderThreads));
+    return static_cast<int>(threads);
+}
+
 std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
                                               const RenderDefaults& defaults,
                                               std::span<const Routine> routines,
@@ -220,6 +235,14 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
         app.add_option("--trace", trace,
                        "also write every device-context operation applied, one per line, in order")
             ->type_name("FILE");
+    std::string threads;
+    CLI::Option* threadsOption =
+        app.add_option("--threads", threads,
+                       "threads to paint on, 0 to 1024, in horizontal bands; default 0, one for each "
+                       "processor (" +
+                           std::to_string(PaintThreads(0)) +
+                           " here). --trace and --backend gdi paint on one")
+            ->type_name("N");
     std::string backend = "raster";
     app.add_option("--backend", backend,
                    "what paints: raster, the software raster (the default), or gdi, the "
@@ -260,6 +283,7 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
         backgroundOption->count() > 0 ? ParseBackground(background) : defaults.background;
     if (updateOption->count() > 0) request.updateRect = ParseUpdateRect(updateRect);
     if (traceOption->count() > 0) request.tracePath = trace;
+    if (threadsOption->count() > 0) request.threads = ParseThreads(threads);
     if (backend == "gdi") {
         if (!kGdiBackendAvailable) throw RenderError("--backend gdi needs the Windows build: this one has no GDI");
         request.backend = RenderBackend::Gdi;

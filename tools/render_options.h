@@ -46,7 +46,13 @@ struct RenderRequest {
     std::optional<RECT> updateRect;        // none: paint the whole canvas
     std::optional<std::string> tracePath;  // none: no trace
     std::string outputPath;
+    // Threads the raster paints on, in bands (PaintInBands); 0 for one for
+    // each processor. A trace or the GDI backend paints on one.
+    int threads = 0;
 };
+
+// The largest --threads.
+inline constexpr int kMaxRenderThreads = 1024;
 
 // Parses a command line, argv[0] being the program's name. On --help writes
 // the help, on --version the program's name and version, to helpOut and
@@ -61,5 +67,6 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
 CanvasSize ParseCanvasSize(const std::string& text);
 COLORREF ParseBackground(const std::string& text);
 RECT ParseUpdateRect(const std::string& text);
+int ParseThreads(const std::string& text);
 
 }  // namespace vemora

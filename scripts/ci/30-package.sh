@@ -83,7 +83,7 @@ same_as_reference "$work/headless.png" "the renderer built without a window syst
 # them, the static build, configured for /usr/local, in lib/.
 development_files() {  # libdir
   printf '%s\n' include/vemora/vemora.h include/vemora/version.h include/vemora/export.h \
-    include/vemora/raster/{wintypes.h,surface.h,gdi_objects.h,dc_device.h,raster_device.h,dc.h,simd.h} \
+    include/vemora/raster/{wintypes.h,surface.h,gdi_objects.h,dc_device.h,raster_device.h,dc.h,simd.h,bands.h} \
     include/vemora/raster/detail/{names_push.h,names_pop.h} \
     include/vemora/effects/{paint_effects.h,color_delta.h,effect_codes.h} \
     include/vemora/showcase/{showcase.h,dialog_size.h} \

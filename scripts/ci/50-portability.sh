@@ -9,6 +9,10 @@
 # native configuration that matches the table: the case and its first
 # differing pixel, operation or value.
 #
+# Each configuration also paints every picture in bands on 2 and 7 threads
+# (PaintInBands), which must give the same pixels; not under qemu-i386,
+# which cannot run threads (see tests/golden/CMakeLists.txt).
+#
 # Flags are the user's CMAKE_CXX_FLAGS on top of the project's own; the cross
 # builds add flags that would change results if the project's exact-maths
 # options did not take precedence.
@@ -73,7 +77,7 @@ for config in "${configs[@]}"; do
   esac
   cmake "${args[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
   cmake --build "$dir" -j "$jobs" --target vemora_golden >"$dir.build.log" 2>&1 || { cat "$dir.build.log"; exit 1; }
-  if ctest --test-dir "$dir" -R '^golden(\.|$)' -V >"$dir.test.log" 2>&1; then
+  if ctest --test-dir "$dir" -R '^golden(\.[a-z0-9]+|_threads_[0-9]+)?$' -V >"$dir.test.log" 2>&1; then
     grep -o 'golden \[.*' "$dir.test.log"
     [ -z "$reference" ] && [ "$toolchain" = - ] && reference=$name
   else

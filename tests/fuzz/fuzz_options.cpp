@@ -5,6 +5,8 @@
 //
 // The canvas is the requested size up to kMaxSide pixels a side, which only
 // clips the painting: the showcase's client rectangle stays the requested one.
+// Unless the command line asks for one thread, the painting is done again in
+// bands (PaintInBands) and must give the same pixels.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "render_options.h"
 #include "script.h"
 #include "script_routines.h"
+#include "vemora/raster/bands.h"
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 
@@ -92,6 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PaintRequest(*request, calls, &dc);
 
     CheckPixels(surface);
+    // Painted in bands on the threads asked for (at most a few), the same.
+    FuzzCheck(request->threads >= 0 && request->threads <= kMaxRenderThreads, "--threads outside 0 to 1024");
+    if (request->threads != 1) {
+        Surface banded(surface.Width(), surface.Height(), background);
+        PaintInBands(banded, request->updateRect.value_or(RECT{0, 0, banded.Width(), banded.Height()}),
+                     std::min(PaintThreads(request->threads), 4),
+                     [&](CDC& band) { PaintRequest(*request, calls, &band); });
+        FuzzCheck(banded.Pixels() == surface.Pixels(), "painting in bands changed the picture");
+    }
     // A partial paint changes nothing outside its update rectangle.
     if (request->updateRect)
         for (int y = 0; y < surface.Height(); ++y)

@@ -36,3 +36,13 @@ execute_process(COMMAND "${GOLDEN}" --config detect --explain "${WORK}/saved" --
 if(NOT status EQUAL 0 OR NOT out MATCHES "case showcase\\.small .*: the same as in detect \\(as the table\\)")
   message(FATAL_ERROR "explaining the saved result: ${status}\n${out}")
 endif()
+# Painted in bands, the picture is checked by its pixels just the same.
+execute_process(COMMAND "${GOLDEN}" --config detect --table "${WORK}/changed_table.txt" --threads 2
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "vemora_golden --threads 2 exited with ${status}, not 1:\n${out}${err}")
+endif()
+if(NOT out MATCHES "golden \\[detect, 2 threads\\]: case showcase\\.small \\(showcase 160x120\\) differs from the table"
+   OR NOT out MATCHES "1 of [0-9]+ cases differ")
+  message(FATAL_ERROR "with --threads 2 the message does not name the case:\n${out}")
+endif()

@@ -19,6 +19,7 @@
 #include "script.h"
 #include "script_routines.h"
 #include "vemora/effects/paint_effects.h"
+#include "vemora/raster/bands.h"
 #include "vemora/raster/dc.h"
 #include "vemora/raster/surface.h"
 #include "vemora/showcase/showcase.h"
@@ -112,19 +113,30 @@ RECT UpdateRect(std::string_view recipe, std::string_view word) {
     return RECT{v[0], v[1], v[2], v[3]};
 }
 
-// Paints on a fresh canvas, recording every operation.
+// How a picture is painted: through the backend if there is one, else on
+// `bands` threads in bands if more than one, else by one raster context.
+struct Painting {
+    const GoldenBackend& backend;
+    int bands = 1;
+};
+
+// Paints on a fresh canvas, recording every operation (except in bands).
 GoldenResult Picture(Canvas canvas, const std::optional<RECT>& update, COLORREF (*background)(int, int),
-                     const std::function<void(CDC*)>& paint, const GoldenBackend& backend) {
+                     const std::function<void(CDC*)>& paint, const Painting& painting) {
     Surface surface(canvas.width, canvas.height);
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) surface.Put(x, y, background(x, y));
     GoldenResult result;
+    const GoldenBackend& backend = painting.backend;
     const auto draw = [&](CDC& dc) {
         if (update) dc.LimitToUpdateRect(*update);
         dc.SetRecorder([&result](const DcOp& op) { result.lines.push_back(FormatDcOp(op)); });
         paint(&dc);
     };
-    if (backend) {
+    if (!backend && painting.bands > 1) {
+        PaintInBands(surface, update.value_or(RECT{0, 0, canvas.width, canvas.height}), painting.bands,
+                     [&paint](CDC& dc) { paint(&dc); });
+    } else if (backend) {
         backend(surface, draw);
     } else {
         CDC dc(&surface);
@@ -391,7 +403,10 @@ std::vector<std::string> GoldenValueGroups() {
     return names;
 }
 
-GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend) {
+namespace {
+
+// A case of any kind, its picture painted as painting says.
+GoldenResult RunPicture(std::string_view recipe, const Painting& painting) {
     const std::vector<std::string_view> words = Words(recipe);
     if (words.empty()) Bad(recipe, "empty");
     if (words[0] == "values") {
@@ -417,7 +432,7 @@ GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend
         if (words.size() != next) Bad(recipe, "showcase takes WxH and an update rectangle at most");
         return Picture(canvas, update, DialogBackground, [canvas](CDC* dc) {
             PaintShowcase(dc, RECT{0, 0, canvas.width, canvas.height});
-        }, backend);
+        }, painting);
     }
     if (words.size() == next) Bad(recipe, "no call");
     // The calls are the rest of the specification: script lines, separated
@@ -429,7 +444,18 @@ GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend
     const std::vector<ScriptCall> calls = std::move(parsed.calls);
     return Picture(canvas, update, GoldenPattern, [&calls](CDC* dc) {
         for (const ScriptCall& call : calls) call.Draw(dc);
-    }, backend);
+    }, painting);
+}
+
+}  // namespace
+
+GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend) {
+    return RunPicture(recipe, Painting{backend});
+}
+
+GoldenResult RunGoldenCaseInBands(std::string_view recipe, int threads) {
+    static const GoldenBackend none;
+    return RunPicture(recipe, Painting{none, threads});
 }
 
 GoldenDigest DigestOf(const GoldenResult& result) {

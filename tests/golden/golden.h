@@ -65,6 +65,13 @@ using GoldenBackend = std::function<void(Surface& canvas, const std::function<vo
 // Runs one case. A specification it cannot run fails (GoldenFail).
 GoldenResult RunGoldenCase(std::string_view recipe, const GoldenBackend& backend = {});
 
+// Runs one case with its picture painted by PaintInBands on `threads`
+// threads, in bands of the update rectangle (or of the whole canvas). Such a
+// picture's result has no trace: each band records its own operations, and
+// their concatenation is no trace of the one-context paint. Value groups are
+// computed as RunGoldenCase computes them.
+GoldenResult RunGoldenCaseInBands(std::string_view recipe, int threads);
+
 // The value groups, in table order.
 std::vector<std::string> GoldenValueGroups();
 

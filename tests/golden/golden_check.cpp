@@ -1,11 +1,17 @@
 // vemora_golden: checks the drawing libraries of this build against the
 // golden table it was built with, case by case.
 //
-//   vemora_golden [--config NAME] [--table FILE] [--save DIR]
+//   vemora_golden [--config NAME] [--table FILE] [--save DIR] [--threads N]
+//                 [--instructions LEVEL]
 //       Runs every case of the table. Each case that differs is named with
 //       its specification and both digests; with --save its result is
 //       written to DIR (NAME.ppm, NAME.txt). Exit status 0 when every case
 //       matches, 1 when one differs, 2 for a bad table or command line.
+//       With --threads N above 1 every picture is painted in bands on N
+//       threads (PaintInBands) and only its pixels are checked: each band
+//       records its own operations, so traces are checked with one thread.
+//       With --instructions LEVEL the check runs only if the raster runs
+//       that level (VEMORA_SIMD forces it), and otherwise exits 77.
 //   vemora_golden [--config NAME] [--table FILE] --explain DIR --as OTHER
 //       For each result saved in DIR by configuration OTHER, runs the same
 //       case here and names the first differing pixel, operation or value.
@@ -14,6 +20,7 @@
 // NAME labels this configuration in every message; the build sets it.
 #include <algorithm>
 #include <cfloat>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,6 +33,7 @@
 #include "golden.h"
 #include "golden_files.h"
 #include "held_drawing.h"
+#include "vemora/raster/bands.h"
 #include "vemora/raster/simd.h"
 
 using namespace vemora;
@@ -75,7 +83,7 @@ std::string Facts() {
 int Usage(const char* problem) {
     std::fprintf(stderr,
                  "vemora_golden: %s\n"
-                 "usage: vemora_golden [--config NAME] [--table FILE] [--save DIR] [--instructions LEVEL]\n"
+                 "usage: vemora_golden [--config NAME] [--table FILE] [--save DIR] [--threads N] [--instructions LEVEL]\n"
                  "       vemora_golden [--config NAME] [--table FILE] --explain DIR --as OTHER\n",
                  problem);
     return 2;
@@ -130,10 +138,26 @@ struct Options {
     std::string explain;
     std::string as;
     std::string instructions;
+    int threads = 1;
 };
 
+// Whether a result matches the table's digest: pictures painted in bands by
+// their pixels alone.
+bool Matches(const GoldenDigest& digest, const GoldenDigest& table, int threads) {
+    if (threads == 1 || !table.hasPixels) return digest == table;
+    return digest.hasPixels && digest.pixels == table.pixels;
+}
+
 int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
-    const std::string who = "golden [" + o.config + "]";
+    const std::string who =
+        "golden [" + o.config + (o.threads > 1 ? ", " + std::to_string(o.threads) + " threads" : "") + "]";
+    if (o.threads > 1)
+        std::printf("%s: pictures painted in bands on %d threads; their pixels are checked, their traces\n"
+                    "  only with one thread (each band records its own operations)\n",
+                    who.c_str(), o.threads);
+    if (o.threads > 1 && PaintThreads(o.threads) == 1)
+        std::printf("%s: this build has no threads, so each picture is one band on the calling thread\n",
+                    who.c_str());
     if (!o.save.empty()) {
         // Results from an earlier run would be taken for this one's; only
         // files of the kinds it writes are removed.
@@ -142,18 +166,23 @@ int Check(const Options& o, const std::vector<GoldenEntry>& entries) {
     }
     int differing = 0;
     for (const GoldenEntry& e : entries) {
-        const GoldenResult result = RunGoldenCase(e.c.recipe);
+        const GoldenResult result =
+            o.threads > 1 ? RunGoldenCaseInBands(e.c.recipe, o.threads) : RunGoldenCase(e.c.recipe);
         const GoldenDigest digest = DigestOf(result);
-        if (digest == e.digest) continue;
+        if (Matches(digest, e.digest, o.threads)) continue;
         ++differing;
         std::printf("%s: case %s (%s) differs from the table: %s here, %s in the table\n", who.c_str(),
                     e.c.name.c_str(), e.c.recipe.c_str(), DescribeDigest(digest).c_str(),
                     DescribeDigest(e.digest).c_str());
         if (!o.save.empty()) SaveGoldenResult(o.save, e.c.name, result);
     }
-    const std::string unexercised = UnexercisedWaysOfHolding();
+    std::string unexercised = UnexercisedWaysOfHolding();
+    // Bands cut the pictures small enough that none fills the raster's
+    // queue: every way of holding drawing back is required with one thread.
+    if (o.threads > 1) unexercised.clear();
     if (differing == 0 && unexercised.empty()) {
-        std::printf("%s: all %zu cases match the table (%s)\n", who.c_str(), entries.size(), Facts().c_str());
+        std::printf("%s: all %zu cases match the table%s (%s)\n", who.c_str(), entries.size(),
+                    o.threads > 1 ? ", pictures by their pixels" : "", Facts().c_str());
         return 0;
     }
     if (!unexercised.empty()) {
@@ -213,9 +242,11 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
+    std::string threads = "1";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string* value = arg == "--config"  ? &o.config
+                             : arg == "--threads" ? &threads
                              : arg == "--table" ? &o.table
                              : arg == "--save"  ? &o.save
                              : arg == "--explain" ? &o.explain
@@ -227,6 +258,11 @@ int main(int argc, char** argv) {
         *value = argv[i];
     }
     if (o.explain.empty() != o.as.empty()) return Usage("--explain and --as go together");
+    o.threads = std::atoi(threads.c_str());
+    if (threads.empty() || threads.find_first_not_of("0123456789") != std::string::npos || o.threads < 1 ||
+        o.threads > 256)
+        return Usage(("--threads takes 1 to 256, not '" + threads + "'").c_str());
+    if (o.threads > 1 && !o.explain.empty()) return Usage("--explain runs cases with one thread");
     // A check asked to run with one instruction set (VEMORA_SIMD) must run
     // with it, or say that this processor lacks it; 77 tells CTest it was
     // skipped.

@@ -110,6 +110,44 @@ TEST(RenderProgram, ScriptFromStandardInputEqualsTheSameScriptFromAFile) {
     EXPECT_EQ(ReadText(dir / "stdin.txt"), ReadText(dir / "file.txt"));
 }
 
+// Painted in bands on any number of threads, the picture is the same; a
+// trace is the one-thread paint's, whatever --threads says.
+TEST(RenderProgram, ThreadsPaintTheSamePicture) {
+    const auto dir = ScratchDir();
+    const std::string script =
+        "FillFourCornerGradient 0 0 300 211 0x6464FF 0xFF6464 0xC8C8FF 0x00FF00\n"
+        "DrawRaisedFrame 10 5 290 200 0x6464FF 0xFF6464 0xFF6464 0x6464FF 37\n"
+        "DrawLine 0 210 210 0 0x123456\n"
+        "DesaturatePixels 20 20 280 190 50\n"
+        "LightenPixels 0 100 300 110 30\n"
+        "DimRedGreenPixels 150 0 151 211 70\n";
+    WriteText(dir / "s.txt", script);
+    const DirectPaint direct = PaintScript(script, {300, 211}, kDialogBackground);
+    for (const char* threads : {"1", "2", "7", "0"}) {
+        SCOPED_TRACE(std::string(threads) + " threads");
+        const ProgramRun run = RunRenderer(
+            {"script", "@/s.txt", "--size", "300x211", "--threads", threads, "-o", "@/out.png"}, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(SameImage(dir / "out.png", direct.surface));
+        const ProgramRun traced = RunRenderer({"script", "@/s.txt", "--size", "300x211", "--threads", threads,
+                                               "-o", "@/traced.png", "--trace", "@/t.txt"},
+                                              dir);
+        ASSERT_EQ(traced.status, 0) << traced.err;
+        EXPECT_TRUE(SameImage(dir / "traced.png", direct.surface));
+        EXPECT_EQ(Lines(ReadText(dir / "t.txt")), direct.trace);
+    }
+    // A partial repaint in bands of the update rectangle: the dialog's showcase.
+    const CanvasSize size{831, 536};
+    const DirectPaint part(
+        size.width, size.height, kDialogBackground,
+        [&](CDC* dc, const CPaintEffects&) { PaintShowcase(dc, RECT{0, 0, size.width, size.height}); },
+        RECT{100, 90, 313, 401});
+    const ProgramRun run =
+        RunRenderer({"showcase", "--update-rect", "100,90,313,401", "--threads", "7", "-o", "@/part.png"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(SameImage(dir / "part.png", part.surface));
+}
+
 TEST(RenderProgram, HelpGoesToStandardOutput) {
     const auto dir = ScratchDir();
     const ProgramRun run = RunRenderer({"--help"}, dir);
@@ -192,6 +230,7 @@ TEST(RenderProgram, BadInputGetsOneLineStatusTwoAndNoFile) {
          {"showcase", "--update-rect", "1,2,3"},
          "",
          "--update-rect: '1,2,3' is not L,T,R,B"},
+        {"too many threads", {"showcase", "--threads", "5000"}, "", "--threads: 5000 is outside 0 to 1024"},
         {"unknown backend",
          {"showcase", "--backend", "vulkan"},
          "",

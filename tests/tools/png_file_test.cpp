@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +62,30 @@ TEST(WritePng, RoundTripsEveryPixel) {
     EXPECT_EQ(image.width, 37);
     EXPECT_EQ(image.height, 23);
     EXPECT_EQ(image.pixels, surface.Pixels());
+}
+
+// A picture large enough for many compressed blocks, of the kinds the
+// renderer writes and one no filter predicts (flat runs, gradients across
+// and down, noise), reads back pixel for pixel.
+TEST(WritePng, RoundTripsALargeMixedPicture) {
+    const auto dir = ScratchDir();
+    Surface surface(1531, 977, RGB(240, 240, 240));
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const auto b = [](int v) { return static_cast<BYTE>(v); };
+            if (x < 500) surface.Put(x, y, RGB(b(255 - y / 4), b(100 + y / 8), b(100 + y / 4)));
+            else if (x < 1000) surface.Put(x, y, RGB(b(x), b(x * 3 + y), b(y * 5)));
+            else if (y % 97 < 40) surface.Put(x, y, noise >> 8);
+        }
+    WriteSurface(surface, dir / "large.png");
+    PngImage image;
+    std::string problem;
+    ASSERT_TRUE(ReadPng((dir / "large.png").string(), &image, &problem)) << problem;
+    EXPECT_EQ(image.width, 1531);
+    EXPECT_EQ(image.height, 977);
+    EXPECT_TRUE(image.pixels == surface.Pixels());
 }
 
 TEST(WritePng, ReportsAFailedWrite) {

@@ -55,6 +55,19 @@ TEST(ParseCommandLine, ShowcaseDefaults) {
     EXPECT_FALSE(r.updateRect.has_value());
     EXPECT_FALSE(r.tracePath.has_value());
     EXPECT_EQ(r.outputPath, "out.png");
+    EXPECT_EQ(r.threads, 0);  // one for each processor
+}
+
+TEST(ParseCommandLine, Threads) {
+    EXPECT_EQ(Request({"showcase", "--threads", "1", "-o", "o"}).threads, 1);
+    EXPECT_EQ(Request({"--threads=7", "script", "-", "-o", "o"}).threads, 7);
+    EXPECT_EQ(Request({"showcase", "--threads", "0x10", "-o", "o"}).threads, 16);
+    EXPECT_EQ(Request({"showcase", "--threads", "0", "-o", "o"}).threads, 0);
+    EXPECT_EQ(Request({"showcase", "--threads", "1024", "-o", "o"}).threads, 1024);
+    // A trace is painted on one thread, whatever was asked: the request keeps both.
+    const RenderRequest traced = Request({"showcase", "--threads", "4", "--trace", "t", "-o", "o"});
+    EXPECT_EQ(traced.threads, 4);
+    EXPECT_EQ(traced.tracePath, "t");
 }
 
 TEST(ParseCommandLine, ScriptDefaultsAndStandardInput) {
@@ -117,6 +130,11 @@ TEST(ParseCommandLine, OneLinePerBadCommandLine) {
         {{"showcase", "--update-rect", "0,0,2147483648,1", "-o", "o"},
          "--update-rect: '2147483648' does not fit a signed 32-bit integer"},
         {{"showcase", "--trace", "o", "-o", "o"}, "--trace and --output name the same file 'o'"},
+        {{"showcase", "--threads", "-1", "-o", "o"}, "--threads: -1 is outside 0 to 1024"},
+        {{"showcase", "--threads", "1025", "-o", "o"}, "--threads: 1025 is outside 0 to 1024"},
+        {{"showcase", "--threads", "two", "-o", "o"}, "--threads: 'two' is not an integer"},
+        {{"showcase", "--threads", "4294967298", "-o", "o"},
+         "--threads: '4294967298' does not fit a signed 32-bit integer"},
         // CLI11's own errors, made one line with a pointer to the help.
         {{"-o", "o"}, "A subcommand is required (see --help)"},
         {{"showcase"}, "--output is required (see --help)"},
@@ -155,7 +173,7 @@ TEST(ParseCommandLine, HelpDescribesFormsRoutinesDefaultsAndAnExample) {
         for (const char* piece :
              {"vemora-render showcase [options] -o OUT.png",
               "vemora-render script FILE [options] -o OUT.png", "--size", "--background",
-              "--update-rect", "--trace", "Pixel", "x y ink", "Colours: ink.", "831x536",
+              "--update-rect", "--trace", "--threads", "one thread", "Pixel", "x y ink", "Colours: ink.", "831x536",
               "256x256", "0xF0F0F0", "status 2", "Examples:"}) {
             EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
         }

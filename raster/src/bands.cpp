@@ -1,0 +1,109 @@
+#include "vemora/raster/bands.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#if defined(VEMORA_RASTER_THREADS)
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#endif
+
+#include "vemora/raster/raster_device.h"
+
+namespace vemora {
+
+namespace {
+
+// Bands for each thread: the cost of a row varies (a filtered swatch, the
+// rows a frame's sides cross), so a thread that drew cheap bands takes more
+// of them; each band costs one more run of the paint's own bookkeeping.
+constexpr int kBandsPerThread = 4;
+
+}  // namespace
+
+int PaintThreads(int threads) {
+#if defined(VEMORA_RASTER_THREADS)
+    if (threads > 0) return threads;
+    const unsigned machine = std::thread::hardware_concurrency();  // 0 when unknown
+    return machine == 0 ? 1 : static_cast<int>(std::min<unsigned>(machine, 1u << 16));
+#else
+    (void)threads;  // a build without threads paints on the calling one
+    return 1;
+#endif
+}
+
+std::vector<int> PaintBandEdges(int top, int bottom, int threads) {
+    if (bottom <= top) return {top, top};
+    const std::int64_t rows = std::int64_t{bottom} - top;
+    const std::int64_t workers = std::min<std::int64_t>(PaintThreads(threads), rows);
+    const std::int64_t bands = workers == 1 ? 1 : std::min(rows, workers * kBandsPerThread);
+    std::vector<int> edges;
+    edges.reserve(static_cast<std::size_t>(bands) + 1);
+    // The first rows % bands bands are one row taller than the rest.
+    const std::int64_t height = rows / bands, taller = rows % bands;
+    std::int64_t edge = top;
+    for (std::int64_t band = 0; band < bands; ++band) {
+        edges.push_back(static_cast<int>(edge));
+        edge += height + (band < taller ? 1 : 0);
+    }
+    edges.push_back(bottom);
+    return edges;
+}
+
+void PaintInBands(Surface& surface, const RECT& update, int threads, const std::function<void(CDC&)>& paint) {
+    const PixelBox box = IntersectBox(surface.Bounds(), update.left, update.top, update.right, update.bottom);
+    const std::vector<int> edges = PaintBandEdges(box.top, box.bottom, threads);
+    const std::size_t bands = edges.size() - 1;
+    if (bands == 1) {
+        CDC dc(&surface);
+        dc.LimitToUpdateRect(update);
+        paint(dc);
+        return;
+    }
+#if defined(VEMORA_RASTER_THREADS)
+
+    // The surface's gate writes out what any context holds for it; from here
+    // on the bands write to its rows, each to its own.
+    const PixelRows pixels = surface.Access();
+    const int width = surface.Width();
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto paintBands = [&]() noexcept {
+        while (!failed.load(std::memory_order_relaxed)) {
+            const std::size_t band = next.fetch_add(1, std::memory_order_relaxed);
+            if (band >= bands) return;
+            try {
+                CDC dc(std::make_unique<RasterDevice>(pixels, PixelBox{0, edges[band], width, edges[band + 1]}));
+                dc.LimitToUpdateRect(update);
+                paint(dc);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure) failure = std::current_exception();
+                failed.store(true, std::memory_order_relaxed);
+            }
+        }
+    };
+
+    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(PaintThreads(threads)), bands);
+    std::vector<std::thread> helpers;
+    helpers.reserve(workers - 1);
+    for (std::size_t i = 1; i < workers; ++i) {
+        try {
+            helpers.emplace_back(paintBands);
+        } catch (const std::system_error&) {
+            break;  // the threads already going, this one included, take its bands
+        }
+    }
+    paintBands();
+    for (std::thread& helper : helpers) helper.join();
+    if (failure) std::rethrow_exception(failure);
+#endif
+}
+
+}  // namespace vemora
