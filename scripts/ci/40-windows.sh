@@ -17,7 +17,7 @@ stage_start=$SECONDS
 jobs=$(nproc)
 export WINEDEBUG=-all
 work=$(mktemp -d)
-trap '[ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+trap 'if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 version=$(sed -n 's/^project(Vemora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 fail() { echo "FAILED: $*" >&2; exit 1; }
 # A wineserver left to time out by itself can be exiting just as the next
