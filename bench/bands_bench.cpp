@@ -1,7 +1,9 @@
 // Paints of an 8192x8192 canvas in bands on 1, 2, ... threads (PaintInBands),
-// timed by the wall clock: the showcase at that size, and a paint whose
-// effects cover the whole canvas. Processor time, over every thread, shows
-// beside it; the ratio of the two is how many processors were kept busy.
+// timed by the wall clock: the showcase at that size, a paint whose effects
+// cover the whole canvas, and a plain fill of it. Processor time, over every
+// thread, shows beside it; the ratio of the two is how many processors were
+// kept busy. The canvas is 256 MiB, far beyond the caches, so the fill shows
+// how far the machine's memory lets any paint of it scale.
 //
 //   build/bin/vemora_bench --benchmark_filter=InBands
 #include <benchmark/benchmark.h>
@@ -53,5 +55,11 @@ void BM_EffectsInBands(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_EffectsInBands)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// One fill of the whole canvas: nothing but memory bandwidth.
+void BM_FillInBands(benchmark::State& state) {
+    RunInBands(state, [](CDC& dc) { dc.FillSolidRect(0, 0, kSide, kSide, kShowcaseRose); });
+}
+BENCHMARK(BM_FillInBands)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
