@@ -121,15 +121,18 @@ TEST(Kernels, RowLoopsMatchThePortableCodeAtEveryLevel) {
         const PixelKernels& k = PixelKernelsFor(level);
         for (int trial = 0; trial < 300; ++trial) {
             const std::size_t n = trial % 30 == 0 ? 2000 + rng() % 100 : rng() % 70;
-            std::vector<COLORREF> source(n), a(n + 2, 0xABCDEF), b(n + 2, 0xABCDEF);
+            // Rows start anywhere within a cache line: the wide levels
+            // store up to a line's start before their full-width stores.
+            const std::size_t start = 1 + trial % 17;
+            std::vector<COLORREF> source(n), a(n + 18, 0xABCDEF), b(n + 18, 0xABCDEF);
             for (COLORREF& c : source) c = static_cast<COLORREF>(rng());
             const COLORREF colour = rng() & 0xFFFFFFu;
-            k.fill(a.data() + 1, n, colour);
-            FillPortable(b.data() + 1, n, colour);
-            ASSERT_EQ(a, b) << "fill of " << n;
-            k.copy(a.data() + 1, source.data(), n);
-            CopyPortable(b.data() + 1, source.data(), n);
-            ASSERT_EQ(a, b) << "copy of " << n;
+            k.fill(a.data() + start, n, colour);
+            FillPortable(b.data() + start, n, colour);
+            ASSERT_EQ(a, b) << "fill of " << n << " from " << start;
+            k.copy(a.data() + start, source.data(), n);
+            CopyPortable(b.data() + start, source.data(), n);
+            ASSERT_EQ(a, b) << "copy of " << n << " from " << start;
 
             for (auto* table : {&red, &green, &blue})
                 for (auto& entry : *table) entry = static_cast<std::uint8_t>(rng());

@@ -4,6 +4,8 @@
 // them.
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "../pixel_kernels.h"
 
 namespace vemora {
@@ -13,6 +15,13 @@ namespace {
 void Fill(COLORREF* pixels, std::size_t n, COLORREF colour) {
     const __m512i v = _mm512_set1_epi32(static_cast<int>(colour));
     std::size_t i = 0;
+    // A 64-byte store across two cache lines costs two: a masked store up to
+    // the next line's start, and every later one fills a line of its own.
+    const std::size_t misaligned = (reinterpret_cast<std::uintptr_t>(pixels) / sizeof(COLORREF)) % 16;
+    if (misaligned != 0 && n >= 32) {
+        i = 16 - misaligned;
+        _mm512_mask_storeu_epi32(pixels, static_cast<__mmask16>((1u << i) - 1), v);
+    }
     for (; i + 16 <= n; i += 16) _mm512_storeu_si512(pixels + i, v);
     if (i < n) _mm512_mask_storeu_epi32(pixels + i, static_cast<__mmask16>((1u << (n - i)) - 1), v);
 }
@@ -20,6 +29,13 @@ void Fill(COLORREF* pixels, std::size_t n, COLORREF colour) {
 void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
     const __m512i mask = _mm512_set1_epi32(0x00FFFFFF);
     std::size_t i = 0;
+    // As in Fill, stores within one cache line each.
+    const std::size_t misaligned = (reinterpret_cast<std::uintptr_t>(pixels) / sizeof(COLORREF)) % 16;
+    if (misaligned != 0 && n >= 32) {
+        i = 16 - misaligned;
+        const auto head = static_cast<__mmask16>((1u << i) - 1);
+        _mm512_mask_storeu_epi32(pixels, head, _mm512_and_si512(_mm512_maskz_loadu_epi32(head, src), mask));
+    }
     for (; i + 16 <= n; i += 16)
         _mm512_storeu_si512(pixels + i, _mm512_and_si512(_mm512_loadu_si512(src + i), mask));
     if (i < n) {
