@@ -350,6 +350,7 @@ void HeldDrawing::WriteColumns(const PixelRows& pixels, std::size_t first, std::
         // Column colour of row y at colours[y]: the entry's colours shifted by its first row.
         columns_.push_back(HeldColumn{e.x0, e.y0, e.y1, colours_.data() + e.first - e.y0});
     }
+    SortColumnsSideBySide();
     // Taken in held order, a piece at a time, each piece writing all its rows
     // before the next: sixteen columns side by side covering the block (a
     // frame's strips, ring after ring) are turned into rows sixteen rows at a
@@ -392,6 +393,36 @@ void HeldDrawing::WriteColumns(const PixelRows& pixels, std::size_t first, std::
         }
         at = end;
     }
+}
+
+// Columns at different x never share a pixel, so only those at the same x
+// must keep their held order among themselves. Held interleaved (a frame
+// whose rings draw a left and a right strip in turn), columns side by side
+// are put next to each other, by a stable sort on x, so that they go sixteen
+// at a time. Already side by side, or too few, they stay as held.
+void HeldDrawing::SortColumnsSideBySide() {
+    const std::size_t n = columns_.size();
+    if (n < 32) return;
+    std::size_t apart = 0;
+    int low = columns_[0].x, high = columns_[0].x;
+    for (std::size_t i = 1; i < n; ++i) {
+        apart += columns_[i].x != columns_[i - 1].x + 1 ? 1 : 0;
+        low = std::min(low, columns_[i].x);
+        high = std::max(high, columns_[i].x);
+    }
+    if (apart * 4 < n) return;  // mostly side by side already
+    const auto span = static_cast<std::size_t>(static_cast<std::int64_t>(high) - low + 1);
+    if (span > 4 * n) {  // spread wide: counting would cost more than comparing
+        std::stable_sort(columns_.begin(), columns_.end(),
+                         [](const HeldColumn& a, const HeldColumn& b) { return a.x < b.x; });
+        return;
+    }
+    columnCounts_.assign(span + 1, 0);
+    for (const HeldColumn& c : columns_) ++columnCounts_[static_cast<std::size_t>(c.x - low) + 1];
+    for (std::size_t i = 1; i <= span; ++i) columnCounts_[i] += columnCounts_[i - 1];
+    sortedColumns_.resize(n);
+    for (const HeldColumn& c : columns_) sortedColumns_[columnCounts_[static_cast<std::size_t>(c.x - low)]++] = c;
+    columns_.swap(sortedColumns_);
 }
 
 // Rows [top, bottom) of one entry.

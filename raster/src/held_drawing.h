@@ -118,6 +118,7 @@ private:
 
     void WriteRows(const PixelRows& pixels, const Entry& e, int top, int bottom) const;
     void WriteColumns(const PixelRows& pixels, std::size_t first, std::size_t end, int top, int bottom);
+    void SortColumnsSideBySide();
     void WriteBandRow(const Entry& e, int y, COLORREF* row) const;
 
     // Held colours: room for kColourCapacity, allocated once and not cleared.
@@ -155,7 +156,8 @@ private:
         const COLORREF* colours;  // row y's colour at colours[y]
     };
     std::vector<std::uint32_t> byStart_, active_;
-    std::vector<HeldColumn> columns_;
+    std::vector<HeldColumn> columns_, sortedColumns_;
+    std::vector<std::uint32_t> columnCounts_;
     std::vector<COLORREF> interleaved_;
 };
 

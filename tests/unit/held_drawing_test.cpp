@@ -145,6 +145,37 @@ TEST(HeldDrawing, ContextsOnOneSurfaceKeepTheirOrder) {
     EXPECT_TRUE(held.Pixels() == immediate.Pixels());
 }
 
+// Columns held far apart in turn, left and right as a frame's rings draw
+// them, are written side by side; the columns held again at the same x, over
+// part of the rows, must still land after the first ones there. Narrow
+// enough to count the columns into place, and so wide they are sorted.
+TEST(HeldDrawing, InterleavedColumnsKeepTheirOrderAtEachX) {
+    for (const int width : {128, 1024}) {
+        SCOPED_TRACE(width);
+        const int height = 96;
+        auto paint = [width, height](CDC& dc) {
+            for (int k = 0; k < 40; ++k) {
+                Column(dc, k, 0, height, 0x10000 * static_cast<COLORREF>(k));
+                Column(dc, width - 1 - k, k, height - k, 0x20000 * static_cast<COLORREF>(k));
+            }
+            for (int k = 0; k < 40; k += 3) {
+                Column(dc, k, 10 + k, 70, 0x300000 + static_cast<COLORREF>(k));
+                Column(dc, width - 1 - k, 5, 90 - k, 0x400000 + static_cast<COLORREF>(k));
+            }
+        };
+        Surface held(width, height, kSentinel), immediate(width, height, kSentinel);
+        {
+            CDC dc(std::make_unique<RasterDevice>(&held));
+            paint(dc);
+        }
+        {
+            CDC dc(std::make_unique<RasterDevice>(&immediate, RasterDevice::Drawing::Immediate));
+            paint(dc);
+        }
+        EXPECT_TRUE(held.Pixels() == immediate.Pixels());
+    }
+}
+
 // A device over memory the caller owns, here rows 100 to 299 of the
 // showcase in a buffer wider than the picture, paints what a surface gets
 // in those rows, and touches nothing else of the buffer.
