@@ -57,7 +57,7 @@ bool Fail(std::string* problem, const char* step, HRESULT hr) {
 
 }  // namespace
 
-bool WritePng(FILE* file, const Surface& surface, std::string* problem) {
+bool WritePng(FILE* file, const Surface& surface, std::string* problem, int /*threads: one encodes*/) {
     ComScope com;
     if (!com.Ok()) return Fail(problem, "COM initialisation", E_FAIL);
     ComPtr<IWICImagingFactory> factory;

@@ -85,7 +85,7 @@ void Render(const RenderRequest& request, std::span<const Routine> routines) {
     }
 
     std::string problem;
-    if (!WritePng(png.Stream(), surface, &problem)) png.Fail(problem);
+    if (!WritePng(png.Stream(), surface, &problem, request.threads)) png.Fail(problem);
     png.Close();
     if (traceFile) traceFile->Close();
     png.Publish();

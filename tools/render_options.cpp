@@ -241,7 +241,7 @@ std::optional<RenderRequest> ParseCommandLine(int argc, const char* const* argv,
                        "threads to paint on, 0 to 1024, in horizontal bands; default 0, one for each "
                        "processor (" +
                            std::to_string(PaintThreads(0)) +
-                           " here). --trace and --backend gdi paint on one")
+                           " here), which also compress the PNG. --trace and --backend gdi paint on one")
             ->type_name("N");
     std::string backend = "raster";
     app.add_option("--backend", backend,

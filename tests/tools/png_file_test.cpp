@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "scratch_dir.h"
@@ -18,12 +21,47 @@ using namespace vemora;
 namespace {
 
 // Writes the surface to path with WritePng.
-void WriteSurface(const Surface& surface, const std::filesystem::path& path) {
+void WriteSurface(const Surface& surface, const std::filesystem::path& path, int threads = 0) {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::string problem;
-    EXPECT_TRUE(WritePng(file, surface, &problem)) << problem;
+    EXPECT_TRUE(WritePng(file, surface, &problem, threads)) << problem;
     EXPECT_EQ(std::fclose(file), 0);
+}
+
+std::uint32_t BigEndian(const std::vector<unsigned char>& b, std::size_t at) {
+    return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+// Every chunk's CRC holds, and the image data, IDAT after IDAT, is one zlib
+// stream that inflates to exactly the filtered rows with its Adler-32
+// checksum right (a reader may stop at the last row and never look).
+void ExpectOneSoundZlibStream(const std::filesystem::path& path, int width, int height) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(file.size(), 8u);
+    std::vector<unsigned char> data;
+    std::size_t at = 8;
+    bool ended = false;
+    while (at + 12 <= file.size() && !ended) {
+        const std::uint32_t length = BigEndian(file, at);
+        ASSERT_LE(at + 12 + length, file.size());
+        const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const uLong crc = crc32(0, file.data() + at + 4, length + 4);
+        EXPECT_EQ(crc, BigEndian(file, at + 8 + length)) << type;
+        if (type == "IDAT") data.insert(data.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                                        file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        ended = type == "IEND";
+        at += 12 + length;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(at, file.size());
+    const uLongf expected = static_cast<uLongf>(height) * (1 + 3 * static_cast<uLongf>(width));
+    std::vector<unsigned char> rows(expected + 1);
+    uLongf length = static_cast<uLongf>(rows.size());
+    EXPECT_EQ(uncompress(rows.data(), &length, data.data(), static_cast<uLong>(data.size())), Z_OK);
+    EXPECT_EQ(length, expected);
 }
 
 TEST(WritePng, StoresRedGreenBlueBytesInOrder) {
@@ -79,13 +117,20 @@ TEST(WritePng, RoundTripsALargeMixedPicture) {
             else if (x < 1000) surface.Put(x, y, RGB(b(x), b(x * 3 + y), b(y * 5)));
             else if (y % 97 < 40) surface.Put(x, y, noise >> 8);
         }
-    WriteSurface(surface, dir / "large.png");
-    PngImage image;
-    std::string problem;
-    ASSERT_TRUE(ReadPng((dir / "large.png").string(), &image, &problem)) << problem;
-    EXPECT_EQ(image.width, 1531);
-    EXPECT_EQ(image.height, 977);
-    EXPECT_TRUE(image.pixels == surface.Pixels());
+    // The rows are compressed in pieces on several threads, a few pieces
+    // for each at a time: one thread takes them in two rounds, two in one,
+    // seven more threads than pieces.
+    for (const int threads : {1, 2, 7}) {
+        SCOPED_TRACE(threads);
+        WriteSurface(surface, dir / "large.png", threads);
+        PngImage image;
+        std::string problem;
+        ASSERT_TRUE(ReadPng((dir / "large.png").string(), &image, &problem)) << problem;
+        EXPECT_EQ(image.width, 1531);
+        EXPECT_EQ(image.height, 977);
+        EXPECT_TRUE(image.pixels == surface.Pixels());
+        ExpectOneSoundZlibStream(dir / "large.png", 1531, 977);
+    }
 }
 
 TEST(WritePng, ReportsAFailedWrite) {
