@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -143,32 +141,21 @@ struct Deflater {
     }
 };
 
-// Deflates the pieces on up to PaintThreads(threads) threads, the calling
-// one among them, each taking the next piece still to do.
+// Deflates the pieces on several threads (RunOnThreads), each taking the
+// next piece still to do.
 void DeflatePieces(const Surface& surface, std::vector<Piece>& pieces, int threads) {
     std::atomic<std::size_t> next{0};
-    const auto work = [&]() noexcept {
+    RunOnThreads(threads, pieces.size(), [&]() noexcept {
         try {
             Deflater deflater;
             for (std::size_t i; (i = next.fetch_add(1)) < pieces.size();) {
                 Piece& piece = pieces[i];
-                piece.ok = deflater.Piece(surface, i + 1 == pieces.size() && piece.bottom == surface.Height(), &piece);
+                piece.ok = deflater.Piece(surface, piece.bottom == surface.Height(), &piece);
             }
         } catch (const std::bad_alloc&) {
             // the pieces this thread took stay not ok
         }
-    };
-    std::vector<std::thread> helpers;
-    const auto workers = std::min<std::size_t>(static_cast<std::size_t>(PaintThreads(threads)), pieces.size());
-    for (std::size_t i = 1; i < workers; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // the threads going take its pieces
-        }
-    }
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    });
 }
 
 // Everything with a destructor lives in the caller: a longjmp out of libpng

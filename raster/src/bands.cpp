@@ -36,6 +36,27 @@ int PaintThreads(int threads) {
 #endif
 }
 
+void RunOnThreads(int threads, std::size_t tasks, const std::function<void()>& work) {
+#if defined(VEMORA_RASTER_THREADS)
+    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(PaintThreads(threads)), tasks);
+    std::vector<std::thread> helpers;
+    helpers.reserve(workers > 0 ? workers - 1 : 0);
+    for (std::size_t i = 1; i < workers; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the threads already going, this one included, take its tasks
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+#else
+    (void)threads;
+    (void)tasks;
+    work();
+#endif
+}
+
 std::vector<int> PaintBandEdges(int top, int bottom, int threads) {
     if (bottom <= top) return {top, top};
     const std::int64_t rows = std::int64_t{bottom} - top;
@@ -90,18 +111,7 @@ void PaintInBands(Surface& surface, const RECT& update, int threads, const std::
         }
     };
 
-    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(PaintThreads(threads)), bands);
-    std::vector<std::thread> helpers;
-    helpers.reserve(workers - 1);
-    for (std::size_t i = 1; i < workers; ++i) {
-        try {
-            helpers.emplace_back(paintBands);
-        } catch (const std::system_error&) {
-            break;  // the threads already going, this one included, take its bands
-        }
-    }
-    paintBands();
-    for (std::thread& helper : helpers) helper.join();
+    RunOnThreads(threads, bands, paintBands);
     if (failure) std::rethrow_exception(failure);
 #endif
 }

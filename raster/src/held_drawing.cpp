@@ -404,25 +404,10 @@ void HeldDrawing::SortColumnsSideBySide() {
     const std::size_t n = columns_.size();
     if (n < 32) return;
     std::size_t apart = 0;
-    int low = columns_[0].x, high = columns_[0].x;
-    for (std::size_t i = 1; i < n; ++i) {
-        apart += columns_[i].x != columns_[i - 1].x + 1 ? 1 : 0;
-        low = std::min(low, columns_[i].x);
-        high = std::max(high, columns_[i].x);
-    }
+    for (std::size_t i = 1; i < n; ++i) apart += columns_[i].x != columns_[i - 1].x + 1 ? 1 : 0;
     if (apart * 4 < n) return;  // mostly side by side already
-    const auto span = static_cast<std::size_t>(static_cast<std::int64_t>(high) - low + 1);
-    if (span > 4 * n) {  // spread wide: counting would cost more than comparing
-        std::stable_sort(columns_.begin(), columns_.end(),
-                         [](const HeldColumn& a, const HeldColumn& b) { return a.x < b.x; });
-        return;
-    }
-    columnCounts_.assign(span + 1, 0);
-    for (const HeldColumn& c : columns_) ++columnCounts_[static_cast<std::size_t>(c.x - low) + 1];
-    for (std::size_t i = 1; i <= span; ++i) columnCounts_[i] += columnCounts_[i - 1];
-    sortedColumns_.resize(n);
-    for (const HeldColumn& c : columns_) sortedColumns_[columnCounts_[static_cast<std::size_t>(c.x - low)]++] = c;
-    columns_.swap(sortedColumns_);
+    std::stable_sort(columns_.begin(), columns_.end(),
+                     [](const HeldColumn& a, const HeldColumn& b) { return a.x < b.x; });
 }
 
 // Rows [top, bottom) of one entry.

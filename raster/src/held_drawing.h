@@ -156,8 +156,7 @@ private:
         const COLORREF* colours;  // row y's colour at colours[y]
     };
     std::vector<std::uint32_t> byStart_, active_;
-    std::vector<HeldColumn> columns_, sortedColumns_;
-    std::vector<std::uint32_t> columnCounts_;
+    std::vector<HeldColumn> columns_;
     std::vector<COLORREF> interleaved_;
 };
 

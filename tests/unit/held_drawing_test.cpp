@@ -147,8 +147,8 @@ TEST(HeldDrawing, ContextsOnOneSurfaceKeepTheirOrder) {
 
 // Columns held far apart in turn, left and right as a frame's rings draw
 // them, are written side by side; the columns held again at the same x, over
-// part of the rows, must still land after the first ones there. Narrow
-// enough to count the columns into place, and so wide they are sorted.
+// part of the rows, must still land after the first ones there, whether the
+// columns lie close together or far apart.
 TEST(HeldDrawing, InterleavedColumnsKeepTheirOrderAtEachX) {
     for (const int width : {128, 1024}) {
         SCOPED_TRACE(width);

@@ -5,6 +5,7 @@
 /// its own, is pixel for pixel the picture one context paints.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,15 @@ namespace vemora {
 /// platform without threads (WebAssembly's WASI) paints on one, whatever the
 /// request.
 VEMORA_RASTER_API int PaintThreads(int threads);
+
+/// Runs `work` on as many threads as PaintThreads(threads) gives, but no
+/// more than `tasks`, the calling thread one of them, and returns once every
+/// call has returned. This is how PaintInBands shares its bands out, and
+/// anything cut into tasks can do the same: each call takes the next task
+/// still to do (from a counter the caller keeps) until none is left. A
+/// thread the system cannot start leaves its tasks to the others; `work`
+/// must not throw.
+VEMORA_RASTER_API void RunOnThreads(int threads, std::size_t tasks, const std::function<void()>& work);
 
 /// Where PaintInBands cuts the rows [top, bottom) for `threads` threads (as
 /// PaintThreads reads it): the edges top = e[0] < e[1] < ... < e[n] = bottom
