@@ -51,7 +51,7 @@ public:
     void Flush();
 
 private:
-    static constexpr std::size_t kPlans = 16;
+    static constexpr std::size_t kPlans = 32;
 
     CDC* dc_;
     std::vector<BandPlan> plans_;

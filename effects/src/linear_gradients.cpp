@@ -168,7 +168,15 @@ void BandBatch::Flush() {
     }
     colours.resize(runs.size() * longest);
     ColourRuns(runs.data(), runs.size(), longest, colours.data(), longest);
-    for (std::size_t i = 0; i < plans_.size(); ++i) dc_->FillSolidRects(plans_[i].fills, colours.data() + i * longest);
+    thread_local std::vector<FillRun> fills;
+    thread_local std::vector<const COLORREF*> starts;
+    fills.clear();
+    starts.clear();
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        fills.push_back(plans_[i].fills);
+        starts.push_back(colours.data() + i * longest);
+    }
+    dc_->FillSolidRectRuns(fills.data(), starts.data(), fills.size());
     plans_.clear();
 }
 

@@ -87,6 +87,14 @@ void CDC::FillSolidRects(const FillRun& run, const COLORREF* colours) {
     device_->FillSolidRects(run, colours);
 }
 
+void CDC::FillSolidRectRuns(const FillRun* runs, const COLORREF* const* colours, std::size_t count) {
+    if (recorder_)
+        for (std::size_t r = 0; r < count; ++r)
+            for (std::size_t i = 0; i < runs[r].count; ++i)
+                Record(DcOp::Kind::FillSolidRect, runs[r].X(i), runs[r].Y(i), runs[r].cx, runs[r].cy, colours[r][i]);
+    device_->FillSolidRectRuns(runs, colours, count);
+}
+
 // The device reports what it saw of each pixel, so the record is that of the
 // walk, in its order, whichever order the device worked in.
 void CDC::RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables) {

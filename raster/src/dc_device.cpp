@@ -6,6 +6,10 @@ void DcDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
     for (std::size_t i = 0; i < run.count; ++i) FillSolidRect(run.X(i), run.Y(i), run.cx, run.cy, colours[i]);
 }
 
+void DcDevice::FillSolidRectRuns(const FillRun* runs, const COLORREF* const* colours, std::size_t count) {
+    for (std::size_t r = 0; r < count; ++r) FillSolidRects(runs[r], colours[r]);
+}
+
 void DcDevice::RecolourPixels(const RECT& walked, bool askVisible, const PixelTables& tables,
                               std::vector<COLORREF>* seen) {
     const std::int64_t width = std::int64_t{walked.right} - walked.left;

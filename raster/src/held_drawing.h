@@ -38,6 +38,9 @@ struct HeldDrawingCounts {
     std::uint64_t bandStarted = 0;       // two 45-degree lines one pixel apart: a band
     std::uint64_t bandExtended = 0;      // one more line of a band
     std::uint64_t refusedFull = 0;       // refused because the queue was full
+    std::uint64_t columnsSideBySide = 0; // single pixels down a column from a batch of runs, written with
+                                         // their neighbours
+    std::uint64_t pixelsWrittenAgain = 0; // a run's pixel over such a column, written again after it
     std::uint64_t writeOuts = 0;         // write-outs of a non-empty queue
 
     HeldDrawingCounts& operator+=(const HeldDrawingCounts& other);
@@ -75,6 +78,8 @@ public:
     void WriteOut(const PixelRows& pixels);
 
     const HeldDrawingCounts& Counts() const { return counts_; }
+    // Drawing the device holds back by other means counts here too.
+    HeldDrawingCounts& Tally() { return counts_; }
 
 private:
     // One held piece of drawing, covering rows [y0, y1). Row y of it, d = y -

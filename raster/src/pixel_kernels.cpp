@@ -30,7 +30,7 @@ void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t*
 
 void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
     for (int r = 0; r < 16; ++r, pixels += stride)
-        for (int i = 0; i < 16; ++i) pixels[i] = columns[i][r];
+        for (int i = 0; i < 16; ++i) pixels[i] = columns[i][r] & 0x00FFFFFFu;
 }
 
 const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable,

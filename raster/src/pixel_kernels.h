@@ -25,7 +25,8 @@ struct PixelKernels {
     void (*recolourByGrey)(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
                            const std::uint8_t* greyShift);
     // Sixteen columns of sixteen pixels each to sixteen rows: row r of
-    // pixels (r * stride on) gets pixel r of every column, in order.
+    // pixels (r * stride on) gets pixel r of every column, in order, bits 24
+    // to 31 cleared.
     void (*columnsToRows)(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "column_batch.h"
 #include "held_drawing.h"
 #include "pixel_kernels.h"
 
@@ -133,6 +134,7 @@ public:
     bool pathHasRect = false;
     RECT pathRect{0, 0, 0, 0};
     std::unique_ptr<HeldDrawing> held;  // null when every operation is applied at once
+    ColumnBatch columns;                 // within FillSolidRectRuns only
 
 private:
     void WriteOut() override {
@@ -249,6 +251,38 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
         COLORREF* row = pixels.Row(static_cast<int>(y)) + left;
         for (std::size_t i = 0; i < n; ++i) row[i * step] = shown[i] & 0x00FFFFFFu;
     }
+}
+
+// Single pixels down a column wait until the batch is done, or until a run
+// would paint over them, and then go side by side with their neighbours;
+// every other run is carried out as it comes.
+void RasterDevice::FillSolidRectRuns(const FillRun* runs, const COLORREF* const* colours, std::size_t count) {
+    Impl& d = *impl_;
+    if (!d.held) {
+        DcDevice::FillSolidRectRuns(runs, colours, count);
+        return;
+    }
+    ColumnBatch& columns = d.columns;
+    for (std::size_t r = 0; r < count; ++r) {
+        const FillRun& run = runs[r];
+        if (run.count == 0) continue;
+        const bool pixelColumn = run.dx == 0 && run.dy == 1 && run.cx == 1 && run.cy == 1;
+        if (!pixelColumn) {
+            if (!columns.MayGoAhead(run, colours[r])) columns.WriteOut(d.Pixels(), d.held->Tally());
+            FillSolidRects(run, colours[r]);
+            continue;
+        }
+        d.state.bkColor = colours[r][run.count - 1];
+        const PixelBox& clip = d.state.clip;
+        const auto [first, end] = StepsWithin(run.y, 1, static_cast<i64>(run.count), clip.top, clip.bottom);
+        if (run.x < clip.left || run.x >= clip.right || first >= end) continue;
+        const int top = run.Y(static_cast<std::size_t>(first));
+        const int bottom = static_cast<int>(top + (end - first));
+        if (columns.AddColumn(run.x, top, bottom, colours[r] + first)) continue;
+        columns.WriteOut(d.Pixels(), d.held->Tally());
+        columns.AddColumn(run.x, top, bottom, colours[r] + first);
+    }
+    if (!columns.Empty()) columns.WriteOut(d.Pixels(), d.held->Tally());
 }
 
 CPen* RasterDevice::SelectObject(CPen* pen) {

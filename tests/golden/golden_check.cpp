@@ -120,6 +120,8 @@ std::string UnexercisedWaysOfHolding() {
         {"band started", c.bandStarted},
         {"band extended", c.bandExtended},
         {"refused when full", c.refusedFull},
+        {"columns side by side", c.columnsSideBySide},
+        {"pixels written again", c.pixelsWrittenAgain},
         {"written out", c.writeOuts},
     };
     std::string missing, taken;

@@ -21,6 +21,19 @@ namespace {
 
 using namespace golden_calls;
 
+// Vertical gradients down two columns of single pixels, in turn, until the
+// raster's queue of held drawing is full and refuses more.
+std::string ColumnsFillingTheQueue() {
+    std::string text = "call 2x4096";
+    for (int i = 0; i < 72; ++i) {
+        const int x = i % 2;
+        text += (i == 0 ? " " : "; ") + std::string("FillGradient ") + std::to_string(x) + " " +
+                std::to_string(i * 8) + " " + std::to_string(x + 1) + " 4096 " +
+                (x == 0 ? "0x6464FF 0xFF6464" : "0xC8C8FF 0xFFC8C8") + " 1";
+    }
+    return text;
+}
+
 std::vector<GoldenCase> Cases() {
     std::vector<GoldenCase> cases = {
         {"showcase", "showcase 831x536"},
@@ -51,7 +64,8 @@ std::vector<GoldenCase> Cases() {
          "LightenPixels -2147483648 -2147483648 2147483647 2147483647 2147483647; "
          "DimRedGreenPixels -2147483648 -2147483648 2147483647 2147483647 77"},
         // The raster holds thin drawing back: rows that wait behind held
-        // columns, and a frame big enough to fill the queue.
+        // columns, and a frame big enough to fill the queue (frames now go
+        // side by side without it; see held.full-queue-columns).
         {"held.rows-behind-columns",
          "call 64x64 FillGradient 0 0 64 64 0x6464FF 0xFF6464 2; FillGradient 8 8 56 56 0xC8C8FF 0xFFC8C8 1"},
         {"held.full-queue", "call 640x640 DrawFrame 0 0 640 640 0x6464FF 0xFF6464 0xFF6464 0x6464FF 320 1"},
@@ -66,6 +80,7 @@ std::vector<GoldenCase> Cases() {
          "FillSolidRect 10 9 1 1 0x060606; FillSolidRect 0 9 16 1 0x070707; FillSolidRect 12 0 1 16 0x080808; "
          "FillSolidRect 14 0 1 16 0x090909; FillSolidRect 3 4 1 1 0x0A0A0A"},
     };
+    cases.push_back({"held.full-queue-columns", ColumnsFillingTheQueue()});
     Random random(20261215);
     Calls calls(random);
     for (const char* routine : kRoutines)

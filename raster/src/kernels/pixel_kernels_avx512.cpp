@@ -151,8 +151,9 @@ void RecolourByGrey(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
 
 // A 16 x 16 transposition of 32-bit values in four rounds of shuffles.
 void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
+    const __m512i colour = _mm512_set1_epi32(0x00FFFFFF);
     __m512i a[16], b[16];
-    for (int i = 0; i < 16; ++i) a[i] = _mm512_loadu_si512(columns[i]);
+    for (int i = 0; i < 16; ++i) a[i] = _mm512_and_si512(_mm512_loadu_si512(columns[i]), colour);
     for (int i = 0; i < 16; i += 2) {
         b[i] = _mm512_unpacklo_epi32(a[i], a[i + 1]);
         b[i + 1] = _mm512_unpackhi_epi32(a[i], a[i + 1]);

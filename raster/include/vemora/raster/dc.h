@@ -103,6 +103,9 @@ public:
     /// The FillSolidRect calls of a run, in order, handed to the device as
     /// one; a recorder sees each call.
     void FillSolidRects(const FillRun& run, const COLORREF* colours);
+    /// Several runs of FillSolidRect calls, run r in colours[r], in order,
+    /// handed to the device as one; a recorder sees each call.
+    void FillSolidRectRuns(const FillRun* runs, const COLORREF* const* colours, std::size_t count);
 
     /// Selects the pen for LineTo and returns the one selected before, or
     /// null (selecting nothing) when pen holds no pen object. The pen must

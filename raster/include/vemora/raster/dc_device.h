@@ -109,6 +109,10 @@ public:
     /// The calls of the run, in order: FillSolidRect for each. A device may
     /// carry them out any way that leaves the same pixels and state.
     virtual void FillSolidRects(const FillRun& run, const COLORREF* colours);
+    /// Several runs, in order: FillSolidRects for each, run r in colours[r].
+    /// A device may carry them out any way that leaves the same pixels and
+    /// state; a frame's strips come so, and can be written side by side.
+    virtual void FillSolidRectRuns(const FillRun* runs, const COLORREF* const* colours, std::size_t count);
 
     /// Returns the pen selected before, or null (selecting nothing) when pen
     /// holds no pen object.

@@ -58,6 +58,7 @@ public:
     /// background colour to the colour.
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override;
     void FillSolidRects(const FillRun& run, const COLORREF* colours) override;
+    void FillSolidRectRuns(const FillRun* runs, const COLORREF* const* colours, std::size_t count) override;
 
     CPen* SelectObject(CPen* pen) override;
     POINT MoveTo(int x, int y) override;

@@ -1,0 +1,114 @@
+#include "column_batch.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "pixel_kernels.h"
+
+namespace vemora {
+
+namespace {
+
+using i64 = std::int64_t;
+
+// Everything a run may paint, unclipped, half-open in 64 bits.
+struct Extent {
+    i64 left, top, right, bottom;
+};
+
+Extent ExtentOf(const FillRun& run) {
+    const i64 lastX = run.X(run.count - 1), lastY = run.Y(run.count - 1);
+    return Extent{std::min<i64>(run.x, lastX) + std::min(0, run.cx), std::min<i64>(run.y, lastY) + std::min(0, run.cy),
+                  std::max<i64>(run.x, lastX) + std::max(0, run.cx), std::max<i64>(run.y, lastY) + std::max(0, run.cy)};
+}
+
+}  // namespace
+
+bool ColumnBatch::AddColumn(int x, int top, int bottom, const COLORREF* colours) {
+    for (const Column& c : columns_)
+        if (c.x == x && c.top < bottom && top < c.bottom) return false;
+    for (const Pixel& p : after_)
+        if (p.x == x && p.y >= top && p.y < bottom) return false;
+    columns_.push_back(Column{x, top, bottom, colours});
+    return true;
+}
+
+// A run of single pixels along a row (a frame's top or bottom strip) meets a
+// column in one pixel at most: it may go ahead, and that pixel is written
+// again after the columns. Any other run that meets a column has to wait, and
+// so does any run over a pixel kept for after them.
+bool ColumnBatch::MayGoAhead(const FillRun& run, const COLORREF* colours) {
+    if (run.count == 0 || columns_.empty()) return true;
+    const Extent e = ExtentOf(run);
+    const auto meets = [&e](i64 x, i64 top, i64 bottom) {
+        return x >= e.left && x < e.right && top < e.bottom && e.top < bottom;
+    };
+    for (const Pixel& p : after_)
+        if (meets(p.x, p.y, i64{p.y} + 1)) return false;
+    const bool pixelRow = run.cx == 1 && run.cy == 1 && run.dy == 0 && run.dx >= 1;
+    for (const Column& c : columns_) {
+        if (!meets(c.x, c.top, c.bottom)) continue;
+        if (!pixelRow) return false;
+        // The row lies within the column's rows, which lie within the clip.
+        const i64 offset = i64{c.x} - run.x;
+        if (offset % run.dx == 0) after_.push_back(Pixel{c.x, run.y, colours[offset / run.dx] & 0x00FFFFFFu});
+    }
+    return true;
+}
+
+void ColumnBatch::WriteOut(const PixelRows& pixels, HeldDrawingCounts& counts) {
+    counts.columnsSideBySide += columns_.size();
+    counts.pixelsWrittenAgain += after_.size();
+    std::sort(columns_.begin(), columns_.end(), [](const Column& a, const Column& b) { return a.x < b.x; });
+    for (std::size_t first = 0; first < columns_.size();) {
+        std::size_t end = first + 1;
+        while (end < columns_.size() && columns_[end].x == columns_[end - 1].x + 1) ++end;
+        WriteNeighbours(pixels, columns_.data() + first, end - first);
+        first = end;
+    }
+    for (const Pixel& p : after_) pixels.Row(p.y)[p.x] = p.colour;
+    columns_.clear();
+    after_.clear();
+}
+
+// Columns x, x + 1, ...: the rows all of them cover go sixteen columns and
+// sixteen rows at a time where there are sixteen, the rest pixel by pixel.
+void ColumnBatch::WriteNeighbours(const PixelRows& pixels, const Column* first, std::size_t count) const {
+    int top = first->top, bottom = first->bottom, coreTop = first->top, coreBottom = first->bottom;
+    for (std::size_t c = 1; c < count; ++c) {
+        top = std::min(top, first[c].top);
+        bottom = std::max(bottom, first[c].bottom);
+        coreTop = std::max(coreTop, first[c].top);
+        coreBottom = std::min(coreBottom, first[c].bottom);
+    }
+    coreBottom = std::max(coreBottom, coreTop);
+    const auto partly = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            COLORREF* row = pixels.Row(y);
+            for (std::size_t c = 0; c < count; ++c)
+                if (y >= first[c].top && y < first[c].bottom) row[first[c].x] = first[c].colours[y - first[c].top] & 0x00FFFFFFu;
+        }
+    };
+    partly(top, coreTop);
+    const PixelKernels& kernels = ActivePixelKernels();
+    std::size_t c = 0;
+    for (; c + 16 <= count; c += 16) {
+        const COLORREF* sources[16];
+        int y = coreTop;
+        for (; y + 16 <= coreBottom; y += 16) {
+            for (int i = 0; i < 16; ++i) sources[i] = first[c + i].colours + (y - first[c + i].top);
+            kernels.columnsToRows(sources, pixels.Row(y) + first[c].x, pixels.stride);
+        }
+        for (; y < coreBottom; ++y) {
+            COLORREF* row = pixels.Row(y) + first[c].x;
+            for (int i = 0; i < 16; ++i) row[i] = first[c + i].colours[y - first[c + i].top] & 0x00FFFFFFu;
+        }
+    }
+    for (int y = coreTop; y < coreBottom && c < count; ++y) {
+        COLORREF* row = pixels.Row(y);
+        for (std::size_t k = c; k < count; ++k) row[first[k].x] = first[k].colours[y - first[k].top] & 0x00FFFFFFu;
+    }
+    partly(coreBottom, bottom);
+}
+
+}  // namespace vemora
