@@ -1,7 +1,7 @@
 # Debian packages, one for each install component, made by `cpack -G DEB` in
 # a build configured for /usr with BUILD_SHARED_LIBS=ON:
 #   vemora          the programs, the desktop entry, the icons, the manual page
-#   libvemora1      the shared libraries
+#   libvemora2      the shared libraries
 #   libvemora-dev   headers, the libraries' link names, the CMake package and
 #                   the pkg-config file
 # From static libraries only vemora and libvemora-dev (holding them) are made.
@@ -55,8 +55,8 @@ headers, a CMake package (Vemora) and a pkg-config file (vemora).")
 
 # Dependencies on other libraries come from dpkg-shlibdeps. It finds Vemora's
 # own libraries in the build tree and learns from shlibs.local, which
-# VemoraDebianFiles.cmake writes for the programs' package as libvemora1's
-# generated shlibs file reads, that they belong to libvemora1.
+# VemoraDebianFiles.cmake writes for the programs' package as libvemora2's
+# generated shlibs file reads, that they belong to libvemora2.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")

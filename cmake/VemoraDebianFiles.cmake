@@ -9,7 +9,7 @@
 #
 # dpkg-shlibdeps, run for the programs' package, finds Vemora's libraries in
 # the build tree; debian/shlibs.local beside it (CPack removes the folder
-# before packing) names the package that provides them, as libvemora1's own
+# before packing) names the package that provides them, as libvemora2's own
 # shlibs file does.
 set(root "${CPACK_TEMPORARY_DIRECTORY}")
 

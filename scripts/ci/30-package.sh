@@ -191,7 +191,7 @@ cmake -S tests/subproject -B "$work/subproject" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$work/subproject" -j "$jobs" >/dev/null
 expect_checksum "$("$work/subproject/showcase_checksum")" "the subproject's program"
 
-check "the .deb files: vemora, libvemora1, libvemora-dev; control fields and lintian"
+check "the .deb files: vemora, libvemora$soversion, libvemora-dev; control fields and lintian"
 cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack"; }
 packages=(vemora "libvemora$soversion" libvemora-dev)
