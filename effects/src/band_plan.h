@@ -55,6 +55,11 @@ private:
 
     CDC* dc_;
     std::vector<BandPlan> plans_;
+    // Room to work the plans out in, kept from batch to batch.
+    std::vector<ColourRun> runs_;
+    std::vector<COLORREF> colours_;
+    std::vector<FillRun> fills_;
+    std::vector<const COLORREF*> starts_;
 };
 
 // Issues one plan at once.

@@ -57,10 +57,8 @@ void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
     }
     const auto count = static_cast<std::size_t>(shown);
     constexpr std::size_t kRows = 32;
-    thread_local std::vector<ColourRun> runs;
-    thread_local std::vector<COLORREF> colours;
-    runs.resize(kRows);
-    colours.resize(kRows * count);
+    std::vector<ColourRun> runs(kRows);
+    std::vector<COLORREF> colours(kRows * count);
     while (y < end) {
         const std::size_t rows = static_cast<std::size_t>(std::min<i64>(end - y, kRows));
         for (std::size_t r = 0; r < rows; ++r) {

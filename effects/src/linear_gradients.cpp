@@ -134,7 +134,7 @@ BandPlan PlanBands(const ClipLimits& clip, const RECT& rect, bool rows, COLORREF
 // to the context as runs of fills, which it records call by call.
 void IssueBands(CDC* dc, BandPlan plan) {
     constexpr std::size_t kBatch = 4096;
-    thread_local std::vector<COLORREF> colours(kBatch);
+    std::vector<COLORREF> colours(std::min(plan.fills.count, kBatch));
     FillRun& fills = plan.fills;
     while (fills.count > 0) {
         FillRun part = fills;
@@ -159,24 +159,18 @@ void BandBatch::Flush() {
     if (plans_.empty()) return;
     std::size_t longest = 0;
     for (const BandPlan& plan : plans_) longest = std::max(longest, plan.fills.count);
-    thread_local std::vector<ColourRun> runs;
-    thread_local std::vector<COLORREF> colours;
-    runs.clear();
+    runs_.clear();
+    fills_.clear();
+    starts_.clear();
     for (const BandPlan& plan : plans_) {
-        runs.push_back(plan.colours);
-        runs.back().needed = plan.fills.count;
+        runs_.push_back(plan.colours);
+        runs_.back().needed = plan.fills.count;
+        fills_.push_back(plan.fills);
     }
-    colours.resize(runs.size() * longest);
-    ColourRuns(runs.data(), runs.size(), longest, colours.data(), longest);
-    thread_local std::vector<FillRun> fills;
-    thread_local std::vector<const COLORREF*> starts;
-    fills.clear();
-    starts.clear();
-    for (std::size_t i = 0; i < plans_.size(); ++i) {
-        fills.push_back(plans_[i].fills);
-        starts.push_back(colours.data() + i * longest);
-    }
-    dc_->FillSolidRectRuns(fills.data(), starts.data(), fills.size());
+    colours_.resize(runs_.size() * longest);
+    ColourRuns(runs_.data(), runs_.size(), longest, colours_.data(), longest);
+    for (std::size_t i = 0; i < plans_.size(); ++i) starts_.push_back(colours_.data() + i * longest);
+    dc_->FillSolidRectRuns(fills_.data(), starts_.data(), fills_.size());
     plans_.clear();
 }
 

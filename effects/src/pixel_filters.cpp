@@ -51,8 +51,7 @@ struct ChannelTables {
 // is scaled by 0.01 before the percentage: the other order truncates
 // differently for some colours.
 void CPaintEffects::DesaturatePixels(CDC* dc, RECT rect, int percent) const {
-    thread_local std::vector<std::uint8_t> byGrey(256 * 256);
-    thread_local std::vector<std::uint8_t> shift(1022);
+    std::vector<std::uint8_t> byGrey(256 * 256), shift(1022);
     DesaturateTable(percent, byGrey.data());
     PixelTables tables;
     tables.byGrey = byGrey.data();
