@@ -1,10 +1,16 @@
-// The raster's row loops with AVX2 stores. Compiled with -mavx2 and used only
-// where the processor has it.
+// The raster's row loops with AVX2: wide stores, the filters' tables as
+// arithmetic forms that byte shuffles and 16-bit multiplies compute eight
+// pixels at a time, and a 16 x 16 transposition in registers. Compiled with
+// -mavx2 and used only where the processor has it.
 #include <immintrin.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "../pixel_kernels.h"
+#include "../recolour_forms.h"
 
 namespace vemora {
 
@@ -32,9 +38,227 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
     for (; i < n; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
 }
 
+// Every pixel of the rows through recolour, which takes eight in place; a
+// row's last few go through eight of their own, so they take the same path.
+template <typename Recolour>
+void EightAtATime(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const Recolour& recolour) {
+    for (std::size_t y = 0; y < rows; ++y, pixels += stride) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) recolour(pixels + i);
+        if (i < n) {
+            COLORREF last[8] = {};
+            std::copy_n(pixels + i, n - i, last);
+            recolour(last);
+            std::copy_n(last, n - i, pixels + i);
+        }
+    }
+}
+
+__m256i Load(const COLORREF* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+void Store(COLORREF* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// A nibble form's four tables, in both halves of a register for the byte
+// shuffles.
+struct NibbleLookup {
+    __m256i base, step, rank, bar;
+    NibbleLookup() = default;
+    explicit NibbleLookup(const NibbleForm& f)
+        : base(Both(f.base)), step(Both(f.step)), rank(Both(f.rank)), bar(Both(f.bar)) {}
+    static __m256i Both(const std::uint8_t* t) {
+        return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+    }
+    // The table's entry for every byte, given its high and low nibbles; the
+    // comparison's true is -1, so subtracting it adds the carry.
+    __m256i Look(__m256i high, __m256i low) const {
+        const __m256i carry = _mm256_cmpgt_epi8(_mm256_shuffle_epi8(rank, low), _mm256_shuffle_epi8(bar, high));
+        return _mm256_sub_epi8(
+            _mm256_add_epi8(_mm256_shuffle_epi8(base, high), _mm256_shuffle_epi8(step, low)), carry);
+    }
+};
+
+template <int kForms>
+void RecolourByNibbles(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                       const ChannelForms& forms) {
+    // Each form with the bytes it recolours.
+    struct Lookup {
+        NibbleLookup table;
+        __m256i bytes;
+    };
+    std::array<Lookup, kForms> lookups;
+    for (int i = 0; i < kForms; ++i)
+        lookups[i] = Lookup{NibbleLookup(forms.form[i]), _mm256_set1_epi32(static_cast<int>(forms.bytes[i]))};
+    const __m256i kept = _mm256_set1_epi32(static_cast<int>(forms.kept)), nibble = _mm256_set1_epi8(0x0F);
+    EightAtATime(pixels, stride, rows, n, [&](COLORREF* p) {
+        const __m256i v = Load(p);
+        const __m256i low = _mm256_and_si256(v, nibble), high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+        __m256i out = _mm256_and_si256(v, kept);
+        for (int i = 0; i < kForms; ++i)
+            out = _mm256_or_si256(out, _mm256_and_si256(lookups[i].table.Look(high, low), lookups[i].bytes));
+        Store(p, out);
+    });
+}
+
+// The grey of every pixel in each of its bytes: the channels' sum by byte
+// and word multiply-adds, a third of it as (sum * 21846) >> 16, exact for
+// sums below 2^15.
+__m256i GreyBytes(__m256i v) {
+    const __m256i sum =
+        _mm256_madd_epi16(_mm256_maddubs_epi16(v, _mm256_set1_epi32(0x00010101)), _mm256_set1_epi16(1));
+    const __m256i grey = _mm256_mulhi_epu16(sum, _mm256_set1_epi32(21846));
+    return _mm256_shuffle_epi8(grey, _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0,
+                                                      0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12));
+}
+
+struct MeanLookup {
+    __m256i weights, multiplier;
+    __m128i shift;
+    explicit MeanLookup(const MeanForm& f)
+        : weights(_mm256_set1_epi16(static_cast<short>(f.a | f.b << 8))),
+          multiplier(_mm256_set1_epi16(static_cast<short>(f.multiplier))), shift(_mm_cvtsi32_si128(f.shift)) {}
+    // The mean of 32 channel bytes and their greys: each pair side by side in
+    // a word, multiplied by its weights and added, divided, packed back.
+    __m256i Mean(__m256i c, __m256i grey) const {
+        const auto divided = [&](__m256i pairs) {
+            return _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_maddubs_epi16(pairs, weights), multiplier), shift);
+        };
+        return _mm256_packus_epi16(divided(_mm256_unpacklo_epi8(c, grey)), divided(_mm256_unpackhi_epi8(c, grey)));
+    }
+};
+
+void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const MeanForm& form,
+                    const std::uint8_t* byGrey) {
+    const MeanLookup mean(form);
+    // The floors in the channels' bytes, none in the fourth.
+    const __m256i channelFloor = _mm256_set1_epi32(form.channelFloor * 0x010101);
+    const __m256i greyFloor = _mm256_set1_epi32(form.greyFloor * 0x010101);
+    const __m256i channels = _mm256_set1_epi32(0x00FFFFFF);
+    EightAtATime(pixels, stride, rows, n, [&](COLORREF* p) {
+        const __m256i v = Load(p);
+        const __m256i grey = GreyBytes(v);
+        const __m256i below =
+            _mm256_or_si256(_mm256_subs_epu8(channelFloor, v), _mm256_subs_epu8(greyFloor, grey));
+        if (!_mm256_testz_si256(below, below)) {
+            RecolourByGreyPortable(p, 8, byGrey, nullptr);
+            return;
+        }
+        Store(p, _mm256_and_si256(mean.Mean(v, grey), channels));
+    });
+}
+
+// Below these areas working out a form costs more than it saves.
+constexpr std::size_t kNibbleArea = 1024, kMeanArea = 8192;
+
 }  // namespace
 
-const PixelKernels kAvx2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable,
-                                   ColumnsToRowsPortable};
+bool DeriveMeanFormAvx2(const std::uint8_t* byGrey, MeanForm* form) {
+    // Each full check costs about as much as desaturating a few thousand
+    // pixels through the table: a few candidates at most.
+    int checks = 0;
+    for (int d = 2; checks < 3 && NextMeanWeights(byGrey, d, form); ++d, ++checks) {
+        const MeanLookup mean(*form);
+        const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                              21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        int greyFloor = 0, channelFloor = 0;
+        for (int grey = 0; grey < 256; ++grey) {
+            const __m256i g = _mm256_set1_epi8(static_cast<char>(grey));
+            for (int c0 = 0; c0 < 256; c0 += 32) {
+                const __m256i c = _mm256_add_epi8(_mm256_set1_epi8(static_cast<char>(c0)), iota);
+                const __m256i same = _mm256_cmpeq_epi8(
+                    mean.Mean(c, g), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(byGrey + grey * 256 + c0)));
+                const auto differs = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same));
+                if (differs == 0) continue;
+                // A channel above the grey that differs leaves this grey to
+                // the table; one at or below it, every channel up to it.
+                const int split = grey - c0;  // bits up to here have c <= grey
+                const std::uint32_t atOrBelow = split < 0 ? 0u : split >= 31 ? ~0u : (2u << split) - 1;
+                if ((differs & ~atOrBelow) != 0) greyFloor = grey + 1;
+                if ((differs & atOrBelow) != 0)
+                    channelFloor = std::max(channelFloor, c0 + static_cast<int>(std::bit_width(differs & atOrBelow)));
+            }
+        }
+        if (greyFloor < 256 && channelFloor < 256) {
+            form->greyFloor = greyFloor;
+            form->channelFloor = channelFloor;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RecolourRowsAvx2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                      const PixelTables& tables) {
+    const std::size_t area = rows * n;
+    if (tables.byGrey != nullptr) {
+        MeanForm form;
+        if (area >= kMeanArea && DeriveMeanFormAvx2(tables.byGrey, &form)) {
+            RecolourByMean(pixels, stride, rows, n, form, tables.byGrey);
+            return;
+        }
+    } else {
+        ChannelForms forms;
+        if (area >= kNibbleArea && DeriveChannelForms(tables, &forms)) {
+            switch (forms.count) {
+                case 0: RecolourByNibbles<0>(pixels, stride, rows, n, forms); return;
+                case 1: RecolourByNibbles<1>(pixels, stride, rows, n, forms); return;
+                case 2: RecolourByNibbles<2>(pixels, stride, rows, n, forms); return;
+                default: RecolourByNibbles<3>(pixels, stride, rows, n, forms); return;
+            }
+        }
+    }
+    RecolourRowsFor(SimdLevel::Portable)(pixels, stride, rows, n, tables);
+}
+
+namespace {
+
+// One row through the rows' code, as the kernels' row loops.
+void Recolour(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
+              const std::uint8_t* blue) {
+    PixelTables tables;
+    tables.red = red;
+    tables.green = green;
+    tables.blue = blue;
+    RecolourRowsAvx2(pixels, 0, 1, n, tables);
+}
+
+void RecolourByGrey(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey, const std::uint8_t* greyShift) {
+    PixelTables tables;
+    tables.byGrey = byGrey;
+    tables.greyShift = greyShift;
+    RecolourRowsAvx2(pixels, 0, 1, n, tables);
+}
+
+// Rows 0 to 7 of eight columns, the first at column[0] + first, to eight
+// rows of pixels: the 8 x 8 transposition in two rounds of in-lane unpacks
+// and one of lane swaps.
+void EightByEight(const COLORREF* const* columns, std::size_t first, COLORREF* pixels, std::ptrdiff_t stride) {
+    __m256i a[8], b[8];
+    for (int i = 0; i < 8; ++i) a[i] = Load(columns[i] + first);
+    for (int i = 0; i < 8; i += 2) {
+        b[i] = _mm256_unpacklo_epi32(a[i], a[i + 1]);
+        b[i + 1] = _mm256_unpackhi_epi32(a[i], a[i + 1]);
+    }
+    for (int i = 0; i < 8; i += 4) {
+        a[i] = _mm256_unpacklo_epi64(b[i], b[i + 2]);
+        a[i + 1] = _mm256_unpackhi_epi64(b[i], b[i + 2]);
+        a[i + 2] = _mm256_unpacklo_epi64(b[i + 1], b[i + 3]);
+        a[i + 3] = _mm256_unpackhi_epi64(b[i + 1], b[i + 3]);
+    }
+    // a[r] now holds rows r (low lane) and r + 4 (high lane) of columns 0-3,
+    // a[r + 4] the same of columns 4-7.
+    for (int r = 0; r < 4; ++r) {
+        Store(pixels + r * stride, _mm256_permute2x128_si256(a[r], a[r + 4], 0x20));
+        Store(pixels + (r + 4) * stride, _mm256_permute2x128_si256(a[r], a[r + 4], 0x31));
+    }
+}
+
+void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
+    for (int first = 0; first < 16; first += 8)
+        for (int left = 0; left < 16; left += 8)
+            EightByEight(columns + left, static_cast<std::size_t>(first), pixels + first * stride + left, stride);
+}
+
+}  // namespace
+
+const PixelKernels kAvx2PixelKernels{Fill, Copy, Recolour, RecolourByGrey, ColumnsToRows};
 
 }  // namespace vemora
