@@ -38,24 +38,42 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
     for (; i < n; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
 }
 
-// Every pixel of the rows through recolour, which takes eight in place; a
-// row's last few go through eight of their own, so they take the same path.
-template <typename Recolour>
-void EightAtATime(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const Recolour& recolour) {
-    for (std::size_t y = 0; y < rows; ++y, pixels += stride) {
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) recolour(pixels + i);
-        if (i < n) {
-            COLORREF last[8] = {};
-            std::copy_n(pixels + i, n - i, last);
-            recolour(last);
-            std::copy_n(last, n - i, pixels + i);
-        }
-    }
-}
-
 __m256i Load(const COLORREF* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 void Store(COLORREF* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Eight pixels a time, read and written whole, or the first few of them
+// through a mask at a row's end, so that those take the same path.
+struct AllEight {
+    static constexpr unsigned kBits = 0xFF;
+    __m256i Load(const COLORREF* p) const { return vemora::Load(p); }
+    void Store(COLORREF* p, __m256i v) const { vemora::Store(p, v); }
+};
+struct FirstFew {
+    unsigned kBits;
+    __m256i mask;
+    explicit FirstFew(std::size_t count)
+        : kBits((1u << count) - 1),
+          mask(_mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))) {}
+    __m256i Load(const COLORREF* p) const { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask); }
+    void Store(COLORREF* p, __m256i v) const { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v); }
+};
+
+struct NoRowEnd {
+    void operator()(COLORREF*) const {}
+};
+
+// Every pixel of the rows through recolour(row, x, lanes), eight at a time,
+// and each row through rowEnd(row) once they are done.
+template <typename Recolour, typename RowEnd = NoRowEnd>
+void EightAtATime(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const Recolour& recolour,
+                  const RowEnd& rowEnd = {}) {
+    for (std::size_t y = 0; y < rows; ++y, pixels += stride) {
+        std::size_t x = 0;
+        for (; x + 8 <= n; x += 8) recolour(pixels, x, AllEight{});
+        if (x < n) recolour(pixels, x, FirstFew(n - x));
+        rowEnd(pixels);
+    }
+}
 
 // A nibble form's four tables, in both halves of a register for the byte
 // shuffles.
@@ -88,13 +106,14 @@ void RecolourByNibbles(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows
     for (int i = 0; i < kForms; ++i)
         lookups[i] = Lookup{NibbleLookup(forms.form[i]), _mm256_set1_epi32(static_cast<int>(forms.bytes[i]))};
     const __m256i kept = _mm256_set1_epi32(static_cast<int>(forms.kept)), nibble = _mm256_set1_epi8(0x0F);
-    EightAtATime(pixels, stride, rows, n, [&](COLORREF* p) {
-        const __m256i v = Load(p);
+    EightAtATime(pixels, stride, rows, n, [&](COLORREF* row, std::size_t x, const auto& lanes) {
+        COLORREF* p = row + x;
+        const __m256i v = lanes.Load(p);
         const __m256i low = _mm256_and_si256(v, nibble), high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
         __m256i out = _mm256_and_si256(v, kept);
         for (int i = 0; i < kForms; ++i)
             out = _mm256_or_si256(out, _mm256_and_si256(lookups[i].table.Look(high, low), lookups[i].bytes));
-        Store(p, out);
+        lanes.Store(p, out);
     });
 }
 
@@ -112,12 +131,19 @@ __m256i GreyBytes(__m256i v) {
 struct MeanLookup {
     __m256i weights, multiplier;
     __m128i shift;
+    bool halves;
     explicit MeanLookup(const MeanForm& f)
         : weights(_mm256_set1_epi16(static_cast<short>(f.a | f.b << 8))),
-          multiplier(_mm256_set1_epi16(static_cast<short>(f.multiplier))), shift(_mm_cvtsi32_si128(f.shift)) {}
+          multiplier(_mm256_set1_epi16(static_cast<short>(f.multiplier))), shift(_mm_cvtsi32_si128(f.shift)),
+          halves(f.a == f.b) {}
     // The mean of 32 channel bytes and their greys: each pair side by side in
-    // a word, multiplied by its weights and added, divided, packed back.
+    // a word, multiplied by its weights and added, divided, packed back. Equal
+    // weights, the same function, need no words: the rounded-up average less
+    // the odd sum's half.
     __m256i Mean(__m256i c, __m256i grey) const {
+        if (halves)
+            return _mm256_sub_epi8(_mm256_avg_epu8(c, grey),
+                                   _mm256_and_si256(_mm256_xor_si256(c, grey), _mm256_set1_epi8(1)));
         const auto divided = [&](__m256i pairs) {
             return _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_maddubs_epi16(pairs, weights), multiplier), shift);
         };
@@ -125,24 +151,54 @@ struct MeanLookup {
     }
 };
 
+// For each set of the eight lanes, their indices in order, a byte each.
+constexpr auto kSetBits = [] {
+    std::array<std::uint64_t, 256> indices{};
+    for (unsigned set = 0; set < 256; ++set)
+        for (unsigned i = 0, k = 0; i < 8; ++i)
+            if ((set >> i & 1) != 0) indices[set] |= std::uint64_t{i} << (8 * k++);
+    return indices;
+}();
+
 void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const MeanForm& form,
-                    const std::uint8_t* byGrey) {
+                    const PixelTables& tables) {
     const MeanLookup mean(form);
     // The floors in the channels' bytes, none in the fourth.
     const __m256i channelFloor = _mm256_set1_epi32(form.channelFloor * 0x010101);
     const __m256i greyFloor = _mm256_set1_epi32(form.greyFloor * 0x010101);
     const __m256i channels = _mm256_set1_epi32(0x00FFFFFF);
-    EightAtATime(pixels, stride, rows, n, [&](COLORREF* p) {
-        const __m256i v = Load(p);
-        const __m256i grey = GreyBytes(v);
-        const __m256i below =
-            _mm256_or_si256(_mm256_subs_epu8(channelFloor, v), _mm256_subs_epu8(greyFloor, grey));
-        if (!_mm256_testz_si256(below, below)) {
-            RecolourByGreyPortable(p, 8, byGrey, nullptr);
-            return;
-        }
-        Store(p, _mm256_and_si256(mean.Mean(v, grey), channels));
-    });
+    // A row's pixels below a floor keep their old colours, and their places
+    // are listed, packed by a permutation, to go through the table a list at
+    // a time rather than behind a branch each.
+    alignas(32) std::uint32_t listed[64];
+    std::size_t count = 0;
+    const auto throughTable = [&](COLORREF* row) {
+        for (std::size_t k = 0; k < count; ++k) row[listed[k]] = tables.Apply(row[listed[k]]);
+        count = 0;
+    };
+    EightAtATime(
+        pixels, stride, rows, n,
+        [&](COLORREF* row, std::size_t x, const auto& lanes) {
+            const __m256i v = lanes.Load(row + x);
+            const __m256i grey = GreyBytes(v);
+            const __m256i below =
+                _mm256_or_si256(_mm256_subs_epu8(channelFloor, v), _mm256_subs_epu8(greyFloor, grey));
+            const __m256i meant = _mm256_and_si256(mean.Mean(v, grey), channels);
+            if (_mm256_testz_si256(below, below)) {
+                lanes.Store(row + x, meant);
+                return;
+            }
+            const __m256i clear = _mm256_cmpeq_epi32(below, _mm256_setzero_si256());
+            lanes.Store(row + x, _mm256_blendv_epi8(v, meant, clear));
+            const unsigned left = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(clear))) & lanes.kBits;
+            const __m256i places = _mm256_add_epi32(
+                _mm256_set1_epi32(static_cast<int>(x)),
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetBits.data() + left))));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(listed + count), places);
+            count += static_cast<std::size_t>(std::popcount(left));
+            if (count > 56) throughTable(row);
+        },
+        throughTable);
 }
 
 // Below these areas working out a form costs more than it saves.
@@ -191,7 +247,7 @@ void RecolourRowsAvx2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
     if (tables.byGrey != nullptr) {
         MeanForm form;
         if (area >= kMeanArea && DeriveMeanFormAvx2(tables.byGrey, &form)) {
-            RecolourByMean(pixels, stride, rows, n, form, tables.byGrey);
+            RecolourByMean(pixels, stride, rows, n, form, tables);
             return;
         }
     } else {
