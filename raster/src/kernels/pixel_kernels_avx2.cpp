@@ -201,14 +201,16 @@ void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, s
         throughTable);
 }
 
-// Below these areas working out a form costs more than it saves.
-constexpr std::size_t kNibbleArea = 1024, kMeanArea = 8192;
+// Below these areas working out a form costs more than it saves: about 1 us
+// for the nibbles and 2 to 5 for the mean, what the tables take for a
+// thousand and some three thousand pixels.
+constexpr std::size_t kNibbleArea = 1024, kMeanArea = 4096;
 
 }  // namespace
 
 bool DeriveMeanFormAvx2(const std::uint8_t* byGrey, MeanForm* form) {
-    // Each full check costs about as much as desaturating a few thousand
-    // pixels through the table: a few candidates at most.
+    // Each full check costs about as much as desaturating a thousand pixels
+    // through the table: a few candidates at most.
     int checks = 0;
     for (int d = 2; checks < 3 && NextMeanWeights(byGrey, d, form); ++d, ++checks) {
         const MeanLookup mean(*form);
