@@ -51,20 +51,36 @@ struct ChannelTables {
 // is scaled by 0.01 before the percentage: the other order truncates
 // differently for some colours.
 void CPaintEffects::DesaturatePixels(CDC* dc, RECT rect, int percent) const {
-    thread_local std::vector<std::uint8_t> byGrey(256 * 256);
-    thread_local std::vector<std::uint8_t> shift(1022);
-    DesaturateTable(percent, byGrey.data());
+    // The table depends on the percentage alone and costs more to work out
+    // than a small rectangle takes to recolour: repeated paints, which
+    // mostly ask for the percentage before, keep it, and its description.
+    thread_local struct {
+        bool made = false;
+        int percent = 0;
+        enum { kUnasked, kDescribed, kUndescribable } description = kUnasked;
+        std::vector<std::uint8_t> byGrey = std::vector<std::uint8_t>(256 * 256);
+        std::vector<std::uint8_t> shift = std::vector<std::uint8_t>(1022);
+    } last;
+    if (!last.made || last.percent != percent) {
+        DesaturateTable(percent, last.byGrey.data());
+        last.made = true;
+        last.percent = percent;
+        last.description = last.kUnasked;
+    }
     PixelTables tables;
-    tables.byGrey = byGrey.data();
+    tables.byGrey = last.byGrey.data();
     // Over a large area it pays to see whether each result is grey moved by
     // an amount that depends on the channel's distance from grey alone, as it
     // usually is; the table is checked entry by entry, so a device can rely
     // on it.
     const auto width = static_cast<std::uint64_t>(std::int64_t{rect.right} - rect.left);
     const auto height = static_cast<std::uint64_t>(std::int64_t{rect.bottom} - rect.top);
-    if (rect.right > rect.left && rect.bottom > rect.top && width * height >= 65536 &&
-        DescribeByDistance(byGrey.data(), shift.data()))
-        tables.greyShift = shift.data();
+    if (rect.right > rect.left && rect.bottom > rect.top && width * height >= 65536) {
+        if (last.description == last.kUnasked)
+            last.description =
+                DescribeByDistance(last.byGrey.data(), last.shift.data()) ? last.kDescribed : last.kUndescribable;
+        if (last.description == last.kDescribed) tables.greyShift = last.shift.data();
+    }
     FilterPixels(dc, rect, false, tables);
 }
 
