@@ -285,28 +285,33 @@ void RecolourByGrey(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
     RecolourRowsAvx2(pixels, 0, 1, n, tables);
 }
 
-// Rows 0 to 7 of eight columns, the first at column[0] + first, to eight
-// rows of pixels: the 8 x 8 transposition in two rounds of in-lane unpacks
-// and one of lane swaps.
+// Rows 0 to 7 of four columns, one a register: out[r] gets row r of the four
+// in its low lane and row r + 4 in its high lane, by two rounds of unpacks.
+void FourColumns(__m256i a, __m256i b, __m256i c, __m256i d, __m256i out[4]) {
+    const __m256i ab0 = _mm256_unpacklo_epi32(a, b), ab1 = _mm256_unpackhi_epi32(a, b);
+    const __m256i cd0 = _mm256_unpacklo_epi32(c, d), cd1 = _mm256_unpackhi_epi32(c, d);
+    out[0] = _mm256_unpacklo_epi64(ab0, cd0);
+    out[1] = _mm256_unpackhi_epi64(ab0, cd0);
+    out[2] = _mm256_unpacklo_epi64(ab1, cd1);
+    out[3] = _mm256_unpackhi_epi64(ab1, cd1);
+}
+
+// Rows first to first + 7 of eight columns to eight rows of pixels: two
+// 4-column halves put together by lane swaps. Written out, so that the
+// compiler keeps every value in a register.
 void EightByEight(const COLORREF* const* columns, std::size_t first, COLORREF* pixels, std::ptrdiff_t stride) {
-    __m256i a[8], b[8];
-    for (int i = 0; i < 8; ++i) a[i] = Load(columns[i] + first);
-    for (int i = 0; i < 8; i += 2) {
-        b[i] = _mm256_unpacklo_epi32(a[i], a[i + 1]);
-        b[i + 1] = _mm256_unpackhi_epi32(a[i], a[i + 1]);
-    }
-    for (int i = 0; i < 8; i += 4) {
-        a[i] = _mm256_unpacklo_epi64(b[i], b[i + 2]);
-        a[i + 1] = _mm256_unpackhi_epi64(b[i], b[i + 2]);
-        a[i + 2] = _mm256_unpacklo_epi64(b[i + 1], b[i + 3]);
-        a[i + 3] = _mm256_unpackhi_epi64(b[i + 1], b[i + 3]);
-    }
-    // a[r] now holds rows r (low lane) and r + 4 (high lane) of columns 0-3,
-    // a[r + 4] the same of columns 4-7.
-    for (int r = 0; r < 4; ++r) {
-        Store(pixels + r * stride, _mm256_permute2x128_si256(a[r], a[r + 4], 0x20));
-        Store(pixels + (r + 4) * stride, _mm256_permute2x128_si256(a[r], a[r + 4], 0x31));
-    }
+    const auto column = [&](int i) { return Load(columns[i] + first); };
+    __m256i left[4], right[4];
+    FourColumns(column(0), column(1), column(2), column(3), left);
+    FourColumns(column(4), column(5), column(6), column(7), right);
+    const auto rows = [&](int r) {
+        Store(pixels + r * stride, _mm256_permute2x128_si256(left[r], right[r], 0x20));
+        Store(pixels + (r + 4) * stride, _mm256_permute2x128_si256(left[r], right[r], 0x31));
+    };
+    rows(0);
+    rows(1);
+    rows(2);
+    rows(3);
 }
 
 void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
