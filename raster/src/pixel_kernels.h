@@ -69,6 +69,7 @@ inline const PixelKernels& ActivePixelKernels() {
     return kernels;
 }
 
+// The walk of the active level.
 inline void RecolourRows(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
                          const PixelTables& tables) {
     static const RecolourRowsKernel kernel = RecolourRowsFor(ActiveSimdLevel());

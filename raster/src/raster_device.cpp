@@ -454,6 +454,8 @@ void RasterDevice::RecolourPixels(const RECT& walked, bool askVisible, const Pix
     if (box.Empty()) return;
     const PixelRows pixels = impl_->Pixels();
     const auto n = static_cast<std::size_t>(box.right - box.left);
+    // All rows go to the kernels in one call, so what the walk sees is taken
+    // first; rows are apart, so the order changes nothing.
     if (seen != nullptr)
         for (int y = box.top; y < box.bottom; ++y)
             std::copy_n(pixels.Row(y) + box.left, n,

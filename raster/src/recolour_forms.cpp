@@ -18,7 +18,10 @@ bool DeriveNibbleForm(const std::uint8_t* table, NibbleForm* form) {
             return true;
         };
         std::uint8_t step = rise(0);
-        if (!fits(step) && !fits(--step)) return false;
+        if (!fits(step)) {
+            --step;  // row 0 carries: the step is one less
+            if (!fits(step)) return false;
+        }
         form->step[l] = step;
         for (int h = 0; h < 16; ++h) carries[h][l] = rise(h) != step;
     }
