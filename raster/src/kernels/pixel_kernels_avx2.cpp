@@ -43,17 +43,19 @@ void Store(COLORREF* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256
 
 // Eight pixels a time, read and written whole, or the first few of them
 // through a mask at a row's end, so that those take the same path.
+// bits has a bit for each lane in use.
 struct AllEight {
-    static constexpr unsigned kBits = 0xFF;
+    static constexpr unsigned bits = 0xFF;
     __m256i Load(const COLORREF* p) const { return vemora::Load(p); }
     void Store(COLORREF* p, __m256i v) const { vemora::Store(p, v); }
 };
 struct FirstFew {
-    unsigned kBits;
+    unsigned bits;
     __m256i mask;
     explicit FirstFew(std::size_t count)
-        : kBits((1u << count) - 1),
-          mask(_mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))) {}
+        : bits((1u << count) - 1),
+          mask(_mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)),
+                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))) {}
     __m256i Load(const COLORREF* p) const { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask); }
     void Store(COLORREF* p, __m256i v) const { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v); }
 };
@@ -190,7 +192,7 @@ void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, s
             }
             const __m256i clear = _mm256_cmpeq_epi32(below, _mm256_setzero_si256());
             lanes.Store(row + x, _mm256_blendv_epi8(v, meant, clear));
-            const unsigned left = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(clear))) & lanes.kBits;
+            const unsigned left = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(clear))) & lanes.bits;
             const __m256i places = _mm256_add_epi32(
                 _mm256_set1_epi32(static_cast<int>(x)),
                 _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetBits.data() + left))));
