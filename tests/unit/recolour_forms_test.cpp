@@ -209,7 +209,7 @@ std::uint32_t Channel(std::mt19937& rng, int kind) {
 
 // Rows of n pixels, stride apart, with a sentinel between them: some rows
 // bright, some dark, some mixed, so vectors take the forms and the table
-// alike; bits 24 to 31 set at random.
+// alike, as runs and at random; bits 24 to 31 set at random.
 std::vector<COLORREF> Picture(std::mt19937& rng, std::size_t rows, std::size_t n, std::size_t stride) {
     std::vector<COLORREF> pixels(rows * stride, 0xA5A5A5A5u);
     for (std::size_t y = 0; y < rows; ++y) {
@@ -238,7 +238,8 @@ void ExpectAsPortable(const PixelTables& tables, const std::vector<COLORREF>& be
 void ExpectRowsAsPortable(const PixelTables& tables, std::mt19937& rng, const char* what) {
     for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
                                 std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{31},
-                                std::size_t{33}, std::size_t{63}, std::size_t{64}, std::size_t{70}}) {
+                                std::size_t{33}, std::size_t{63}, std::size_t{64}, std::size_t{70},
+                                std::size_t{1000}}) {
         // Few rows, below where the forms pay, and many, above it.
         for (const std::size_t rows : {std::size_t{3}, 12000 / std::max<std::size_t>(n, 1)}) {
             const std::size_t stride = n + 3;

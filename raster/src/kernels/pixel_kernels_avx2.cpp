@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "../pixel_kernels.h"
 #include "../recolour_forms.h"
@@ -178,29 +179,45 @@ void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, s
         for (std::size_t k = 0; k < count; ++k) row[listed[k]] = tables.Apply(row[listed[k]]);
         count = 0;
     };
-    EightAtATime(
-        pixels, stride, rows, n,
-        [&](COLORREF* row, std::size_t x, const auto& lanes) {
-            const __m256i v = lanes.Load(row + x);
-            const __m256i grey = GreyBytes(v);
-            const __m256i below =
-                _mm256_or_si256(_mm256_subs_epu8(channelFloor, v), _mm256_subs_epu8(greyFloor, grey));
-            const __m256i meant = _mm256_and_si256(mean.Mean(v, grey), channels);
-            if (_mm256_testz_si256(below, below)) {
-                lanes.Store(row + x, meant);
-                return;
-            }
-            const __m256i clear = _mm256_cmpeq_epi32(below, _mm256_setzero_si256());
-            lanes.Store(row + x, _mm256_blendv_epi8(v, meant, clear));
-            const unsigned left = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(clear))) & lanes.bits;
-            const __m256i places = _mm256_add_epi32(
-                _mm256_set1_epi32(static_cast<int>(x)),
-                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetBits.data() + left))));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(listed + count), places);
-            count += static_cast<std::size_t>(std::popcount(left));
-            if (count > 56) throughTable(row);
-        },
-        throughTable);
+    std::size_t holding = 0;  // vectors of the row that hold such pixels
+    const auto recolour = [&](COLORREF* row, std::size_t x, const auto& lanes, auto branched) {
+        const __m256i v = lanes.Load(row + x);
+        const __m256i grey = GreyBytes(v);
+        const __m256i below = _mm256_or_si256(_mm256_subs_epu8(channelFloor, v), _mm256_subs_epu8(greyFloor, grey));
+        const __m256i meant = _mm256_and_si256(mean.Mean(v, grey), channels);
+        if (branched && _mm256_testz_si256(below, below)) {
+            lanes.Store(row + x, meant);
+            return;
+        }
+        const __m256i clear = _mm256_cmpeq_epi32(below, _mm256_setzero_si256());
+        lanes.Store(row + x, _mm256_blendv_epi8(v, meant, clear));
+        const unsigned left = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(clear))) & lanes.bits;
+        const __m256i places = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(x)),
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kSetBits.data() + left))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(listed + count), places);
+        count += static_cast<std::size_t>(std::popcount(left));
+        holding += left != 0;
+        if (count > 56) throughTable(row);
+    };
+    // Where such vectors come at random the branch past the list is mostly
+    // mispredicted, and costs more than the list: a row whose row before held
+    // them in between an eighth and seven eighths of its vectors goes
+    // through the list unbranched.
+    const std::size_t vectors = (n + 7) / 8;
+    bool branched = true;
+    for (std::size_t y = 0; y < rows; ++y, pixels += stride) {
+        holding = 0;
+        if (branched)
+            EightAtATime(pixels, 0, 1, n, [&](COLORREF* row, std::size_t x, const auto& lanes) {
+                recolour(row, x, lanes, std::true_type{});
+            }, throughTable);
+        else
+            EightAtATime(pixels, 0, 1, n, [&](COLORREF* row, std::size_t x, const auto& lanes) {
+                recolour(row, x, lanes, std::false_type{});
+            }, throughTable);
+        branched = holding * 8 < vectors || holding * 8 > vectors * 7;
+    }
 }
 
 // Below these areas working out a form costs more than it saves: about 1 us
