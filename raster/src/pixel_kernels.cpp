@@ -56,7 +56,7 @@ RecolourRowsKernel RecolourRowsFor(SimdLevel level) {
     switch (level) {
         case SimdLevel::Avx512: return RowByRow<SimdLevel::Avx512>;
         case SimdLevel::Avx2: return RecolourRowsAvx2;
-        case SimdLevel::Sse2: return RowByRow<SimdLevel::Sse2>;
+        case SimdLevel::Sse2: return RecolourRowsSse2;
         case SimdLevel::Portable:
         case SimdLevel::Simd128: break;
     }

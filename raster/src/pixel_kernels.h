@@ -57,6 +57,8 @@ const PixelKernels& PixelKernelsFor(SimdLevel level);
 using RecolourRowsKernel = void (*)(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
                                     const PixelTables& tables);
 #if defined(VEMORA_X86_KERNELS)
+void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                      const PixelTables& tables);
 void RecolourRowsAvx2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
                       const PixelTables& tables);
 #endif

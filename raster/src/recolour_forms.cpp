@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 
 namespace vemora {
 
@@ -76,6 +77,30 @@ bool DeriveChannelForms(const PixelTables& tables, ChannelForms* forms) {
         forms->bytes[i] |= byte;
     }
     return true;
+}
+
+bool DeriveLinearForm(const std::uint8_t* table, LinearForm* form) {
+    // Over the whole table floor((a * c + b) / d) rises by 255 * a / d give
+    // or take one, which leaves a few a for each d; the entries then bound b
+    // from both sides. The smallest d first.
+    const int rise = table[255] - table[0];
+    for (int d = 1; d <= 128; ++d)
+        for (int a = std::max(0, (rise - 1) * d / 255); 255 * a <= (rise + 1) * d; ++a) {
+            int low = 0, high = INT_MAX;
+            for (int c = 0; c < 256 && low <= high; ++c) {
+                low = std::max(low, d * table[c] - a * c);
+                high = std::min(high, d * table[c] + d - 1 - a * c);
+            }
+            if (low > high) continue;
+            // The same line over a denominator in (64, 128].
+            const int k = 128 / d;
+            const LinearForm f{k * a, k * low, k * d, ((1 << 22) + k * d - 1) / (k * d)};
+            for (int c = 0; c < 256; ++c)
+                if (((f.a * c + f.b) * f.multiplier >> 16) >> 6 != table[c]) return false;
+            *form = f;
+            return true;
+        }
+    return false;
 }
 
 namespace {

@@ -32,6 +32,17 @@ struct ChannelForms {
 
 bool DeriveChannelForms(const PixelTables& tables, ChannelForms* forms);
 
+// A 256-entry table as a line, for 16-bit multiplies where there are no byte
+// shuffles:
+//   table[c] == floor((a * c + b) / d) == ((a * c + b) * multiplier >> 16) >> 6,
+// with 64 < d <= 128, so that a * c + b stays below 2^15 and one shift
+// serves every channel's line.
+struct LinearForm {
+    int a = 0, b = 0, d = 0, multiplier = 0;
+};
+
+bool DeriveLinearForm(const std::uint8_t* table, LinearForm* form);
+
 // Desaturation as a weighted mean of the channel c and the pixel's grey g:
 //   byGrey[g * 256 + c] == floor((a * c + b * g) / (a + b)),
 // the division done as ((x * multiplier) >> 16) >> shift. That holds for

@@ -38,13 +38,15 @@ Table Dim(int percent) {
     return t;
 }
 
-// floor((a * c + b) / d) mod 256, the family nibble forms are made for.
-Table Affine(std::mt19937& rng) {
-    const int a = static_cast<int>(rng() % 600), b = static_cast<int>(rng() % 70000),
-              d = 1 + static_cast<int>(rng() % 128);
+// floor((a * c + b) / d) mod 256, the family the forms are made for.
+Table Line(int a, int b, int d) {
     Table t(256);
     for (int c = 0; c < 256; ++c) t[c] = static_cast<std::uint8_t>((a * c + b) / d);
     return t;
+}
+
+Table Line(std::mt19937& rng) {
+    return Line(static_cast<int>(rng() % 600), static_cast<int>(rng() % 70000), 1 + static_cast<int>(rng() % 128));
 }
 
 Table Random(std::mt19937& rng) {
@@ -59,38 +61,62 @@ Table Identity() {
     return t;
 }
 
-void ExpectNibbleFormExact(const Table& t, const NibbleForm& f, const char* what) {
+// Whether a kind of form claims the table; each claim is checked entry by
+// entry against the form's definition.
+bool NibbleClaims(const Table& t) {
+    NibbleForm f;
+    if (!DeriveNibbleForm(t.data(), &f)) return false;
     for (int c = 0; c < 256; ++c) {
         const int h = c >> 4, l = c & 15;
-        ASSERT_LE(f.rank[l], 16) << what;
-        ASSERT_LE(f.bar[h], 16) << what;
-        ASSERT_EQ(static_cast<std::uint8_t>(f.base[h] + f.step[l] + (f.rank[l] > f.bar[h] ? 1 : 0)), t[c])
-            << what << ", entry " << c;
+        EXPECT_TRUE(f.rank[l] <= 16 && f.bar[h] <= 16);
+        EXPECT_EQ(static_cast<std::uint8_t>(f.base[h] + f.step[l] + (f.rank[l] > f.bar[h] ? 1 : 0)), t[c])
+            << "entry " << c;
     }
+    return true;
 }
 
-TEST(RecolourForms, NibbleFormsAreExactWhenClaimedAndFoundForTheFilters) {
-    NibbleForm form;
-    for (int percent = -50; percent <= 150; ++percent) {
-        for (const auto& [name, table] : {std::pair{"lighten", Lighten(percent)}, std::pair{"dim", Dim(percent)}}) {
-            SCOPED_TRACE(testing::Message() << name << " " << percent);
-            const bool claimed = DeriveNibbleForm(table.data(), &form);
-            if (percent >= 0 && percent <= 100) {
-                EXPECT_TRUE(claimed);
+bool LinearClaims(const Table& t) {
+    LinearForm f;
+    if (!DeriveLinearForm(t.data(), &f)) return false;
+    EXPECT_TRUE(f.d > 64 && f.d <= 128 && f.a >= 0 && f.b >= 0 && 255 * f.a + f.b < 32768);
+    for (int c = 0; c < 256; ++c) EXPECT_EQ((f.a * c + f.b) / f.d, t[c]) << "entry " << c;
+    return true;
+}
+
+TEST(RecolourForms, FormsAreExactWhenClaimedAndFoundForTheFilters) {
+    const struct Kind {
+        const char* name;
+        bool (*claims)(const Table&);
+        bool wrapping;  // whether it takes tables whose entries drop where they wrap round 256
+    } kinds[] = {{"nibble", NibbleClaims, true}, {"linear", LinearClaims, false}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        for (int percent = -50; percent <= 150; ++percent) {
+            for (const auto& [name, table] : {std::pair{"lighten", Lighten(percent)}, std::pair{"dim", Dim(percent)}}) {
+                SCOPED_TRACE(testing::Message() << name << " " << percent);
+                const bool claimed = kind.claims(table);
+                if (percent >= 0 && percent <= 100) {
+                    EXPECT_TRUE(claimed);
+                }
             }
-            if (claimed) ExpectNibbleFormExact(table, form, name);
         }
-    }
-    std::mt19937 rng(11);
-    for (int trial = 0; trial < 2000; ++trial) {
-        const Table affine = Affine(rng);
-        ASSERT_TRUE(DeriveNibbleForm(affine.data(), &form)) << "trial " << trial;
-        ExpectNibbleFormExact(affine, form, "affine");
-        // One entry off breaks the form, or is found to keep one.
-        Table off = affine;
-        off[rng() % 256] += static_cast<std::uint8_t>(1 + rng() % 255);
-        if (DeriveNibbleForm(off.data(), &form)) ExpectNibbleFormExact(off, form, "one entry off");
-        EXPECT_FALSE(DeriveNibbleForm(Random(rng).data(), &form)) << "trial " << trial;
+        EXPECT_TRUE(kind.claims(Identity()));
+        std::mt19937 rng(11);
+        for (int trial = 0; trial < 2000; ++trial) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial);
+            // Steps below 255, so that a line whose entries cross a multiple of
+            // 256 drops there.
+            const int d = 1 + static_cast<int>(rng() % 128);
+            const int a = static_cast<int>(rng() % std::min(600u, 255u * d)), b = static_cast<int>(rng() % 70000);
+            const Table line = Line(a, b, d);
+            const bool drops = b / d / 256 != (255 * a + b) / d / 256;
+            EXPECT_EQ(kind.claims(line), kind.wrapping || !drops);
+            // One entry off breaks the form, or is found to keep one.
+            Table off = line;
+            off[rng() % 256] += static_cast<std::uint8_t>(1 + rng() % 255);
+            kind.claims(off);
+            EXPECT_FALSE(kind.claims(Random(rng)));
+        }
     }
 }
 
@@ -263,7 +289,7 @@ TEST(RecolourForms, EveryLevelRecoloursRowsAsThePortableCode) {
         ExpectRowsAsPortable(tables, rng, "dim");
     }
     // Three forms of their own, and a table without one.
-    const Table a = Affine(rng), b = Affine(rng), c = Affine(rng), noise = Random(rng);
+    const Table a = Line(rng), b = Line(rng), c = Line(rng), noise = Random(rng);
     for (const Table* blue : {&c, &noise}) {
         PixelTables tables;
         tables.red = a.data(), tables.green = b.data(), tables.blue = blue->data();
