@@ -18,6 +18,7 @@ struct PixelKernels {
     // n pixels from src, bits 24 to 31 cleared.
     void (*copy)(COLORREF* pixels, const COLORREF* src, std::size_t n);
     // Each pixel's red, green and blue through their own 256-entry tables.
+    // (A filter's walk goes through RecolourRowsFor, which may do better.)
     void (*recolour)(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
                      const std::uint8_t* blue);
     // Each channel c of a pixel through byGrey[grey * 256 + c], grey being

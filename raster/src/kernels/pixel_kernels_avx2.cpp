@@ -287,23 +287,6 @@ void RecolourRowsAvx2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
 
 namespace {
 
-// One row through the rows' code, as the kernels' row loops.
-void Recolour(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
-              const std::uint8_t* blue) {
-    PixelTables tables;
-    tables.red = red;
-    tables.green = green;
-    tables.blue = blue;
-    RecolourRowsAvx2(pixels, 0, 1, n, tables);
-}
-
-void RecolourByGrey(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey, const std::uint8_t* greyShift) {
-    PixelTables tables;
-    tables.byGrey = byGrey;
-    tables.greyShift = greyShift;
-    RecolourRowsAvx2(pixels, 0, 1, n, tables);
-}
-
 // Rows 0 to 7 of four columns, one a register: out[r] gets row r of the four
 // in its low lane and row r + 4 in its high lane, by two rounds of unpacks.
 void FourColumns(__m256i a, __m256i b, __m256i c, __m256i d, __m256i out[4]) {
@@ -341,6 +324,6 @@ void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptr
 
 }  // namespace
 
-const PixelKernels kAvx2PixelKernels{Fill, Copy, Recolour, RecolourByGrey, ColumnsToRows};
+const PixelKernels kAvx2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable, ColumnsToRows};
 
 }  // namespace vemora
