@@ -36,6 +36,36 @@ void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, 
 const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable,
                                          ColumnsToRowsPortable};
 
+namespace {
+
+template <SimdLevel level>
+void RowByRow(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const PixelTables& tables) {
+    const PixelKernels& kernels = PixelKernelsFor(level);
+    for (std::size_t y = 0; y < rows; ++y, pixels += stride) {
+        if (tables.byGrey != nullptr)
+            kernels.recolourByGrey(pixels, n, tables.byGrey, tables.greyShift);
+        else
+            kernels.recolour(pixels, n, tables.red, tables.green, tables.blue);
+    }
+}
+
+}  // namespace
+
+RecolourRowsKernel RecolourRowsFor(SimdLevel level) {
+#if defined(VEMORA_X86_KERNELS)
+    switch (level) {
+        case SimdLevel::Avx512: return RowByRow<SimdLevel::Avx512>;
+        case SimdLevel::Avx2: return RecolourRowsAvx2;
+        case SimdLevel::Sse2: return RecolourRowsSse2;
+        case SimdLevel::Portable:
+        case SimdLevel::Simd128: break;
+    }
+#else
+    (void)level;
+#endif
+    return RowByRow<SimdLevel::Portable>;
+}
+
 const PixelKernels& PixelKernelsFor(SimdLevel level) {
 #if defined(VEMORA_X86_KERNELS)
     switch (level) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vemora/raster/dc_device.h"
 #include "vemora/raster/simd.h"
 #include "vemora/raster/wintypes.h"
 
@@ -17,6 +18,7 @@ struct PixelKernels {
     // n pixels from src, bits 24 to 31 cleared.
     void (*copy)(COLORREF* pixels, const COLORREF* src, std::size_t n);
     // Each pixel's red, green and blue through their own 256-entry tables.
+    // (A filter's walk goes through RecolourRowsFor, which may do better.)
     void (*recolour)(COLORREF* pixels, std::size_t n, const std::uint8_t* red, const std::uint8_t* green,
                      const std::uint8_t* blue);
     // Each channel c of a pixel through byGrey[grey * 256 + c], grey being
@@ -50,10 +52,32 @@ extern const PixelKernels kAvx512PixelKernels;
 // The kernels of a level: the portable ones where the build has none for it.
 const PixelKernels& PixelKernelsFor(SimdLevel level);
 
+// A filter's walk: rows rows of n pixels, the first at pixels and each
+// stride pixels after the one before, through the tables. A level may work
+// out faster forms of the tables once for all of them; the others go row by
+// row through their kernels.
+using RecolourRowsKernel = void (*)(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                                    const PixelTables& tables);
+#if defined(VEMORA_X86_KERNELS)
+void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                      const PixelTables& tables);
+void RecolourRowsAvx2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                      const PixelTables& tables);
+#endif
+
+RecolourRowsKernel RecolourRowsFor(SimdLevel level);
+
 // The kernels of the active level.
 inline const PixelKernels& ActivePixelKernels() {
     static const PixelKernels& kernels = PixelKernelsFor(ActiveSimdLevel());
     return kernels;
+}
+
+// The walk of the active level.
+inline void RecolourRows(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                         const PixelTables& tables) {
+    static const RecolourRowsKernel kernel = RecolourRowsFor(ActiveSimdLevel());
+    kernel(pixels, stride, rows, n, tables);
 }
 
 }  // namespace vemora

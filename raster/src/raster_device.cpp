@@ -488,16 +488,14 @@ void RasterDevice::RecolourPixels(const RECT& walked, bool askVisible, const Pix
     if (box.Empty()) return;
     const PixelRows pixels = impl_->Pixels();
     const auto n = static_cast<std::size_t>(box.right - box.left);
-    const PixelKernels& kernels = ActivePixelKernels();
-    for (int y = box.top; y < box.bottom; ++y) {
-        COLORREF* row = pixels.Row(y) + box.left;
-        if (seen != nullptr)
-            std::copy_n(row, n, seen->data() + (i64{y} - walked.top) * width + (box.left - walked.left));
-        if (tables.byGrey != nullptr)
-            kernels.recolourByGrey(row, n, tables.byGrey, tables.greyShift);
-        else
-            kernels.recolour(row, n, tables.red, tables.green, tables.blue);
-    }
+    // All rows go to the kernels in one call, so what the walk sees is taken
+    // first; rows are apart, so the order changes nothing.
+    if (seen != nullptr)
+        for (int y = box.top; y < box.bottom; ++y)
+            std::copy_n(pixels.Row(y) + box.left, n,
+                        seen->data() + (i64{y} - walked.top) * width + (box.left - walked.left));
+    RecolourRows(pixels.Row(box.top) + box.left, pixels.stride, static_cast<std::size_t>(box.bottom - box.top), n,
+                 tables);
 }
 
 int RasterDevice::GetClipBox(RECT* rect) const {

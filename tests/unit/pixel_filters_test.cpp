@@ -1,10 +1,12 @@
 // Pixel filters: per-pixel arithmetic (order of operations, wrap-around), the
-// walk order, clipping, and rectangles that are empty, inverted or far larger
-// than the surface.
+// walk order, clipping, rectangles that are empty, inverted or far larger
+// than the surface, and the tables handed to the device paint after paint.
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "desaturate_table.h"
 #include "unit/canvas.h"
 
 using namespace vemora;
@@ -205,6 +207,80 @@ TEST(PixelFilters, HugeRectangleUnderAClipTouchesOnlyTheClip) {
         EXPECT_EQ(Pixels(big), Pixels(cut)) << f.name;
         EXPECT_EQ(big.Trace(), cut.Trace()) << f.name;
     }
+}
+
+// A device that keeps the tables of every walk and draws nothing; its clip
+// box reaches far beyond any rectangle the tests walk.
+class TablesDevice final : public DcDevice {
+public:
+    struct Walk {
+        std::vector<std::uint8_t> byGrey, shift;  // shift empty when not described
+    };
+    std::vector<Walk>* walks;
+
+    explicit TablesDevice(std::vector<Walk>* w) : walks(w) {}
+    void RecolourPixels(const RECT&, bool, const PixelTables& t, std::vector<COLORREF>*) override {
+        Walk walk{{t.byGrey, t.byGrey + 65536}, {}};
+        if (t.greyShift != nullptr) walk.shift.assign(t.greyShift, t.greyShift + 1022);
+        walks->push_back(std::move(walk));
+    }
+    int GetClipBox(RECT* rect) const override {
+        *rect = RECT{0, 0, 1 << 20, 1 << 20};
+        return SIMPLEREGION;
+    }
+    void LimitToUpdateRect(const RECT&) override {}
+    void FillSolidRect(int, int, int, int, COLORREF) override {}
+    CPen* SelectObject(CPen*) override { return nullptr; }
+    POINT MoveTo(int, int) override { return POINT{0, 0}; }
+    BOOL LineTo(int, int) override { return TRUE; }
+    POINT GetCurrentPosition() const override { return POINT{0, 0}; }
+    COLORREF GetPenColour() const override { return 0; }
+    int SaveDC() override { return 1; }
+    BOOL RestoreDC(int) override { return TRUE; }
+    BOOL BeginPath() override { return TRUE; }
+    BOOL EndPath() override { return TRUE; }
+    BOOL Rectangle(int, int, int, int) override { return TRUE; }
+    bool ClosedPathRectangle(RECT*) const override { return false; }
+    BOOL SelectClipPath(int) override { return TRUE; }
+    int SetBkMode(int) override { return OPAQUE; }
+    int GetBkMode() const override { return OPAQUE; }
+    COLORREF SetBkColor(COLORREF) override { return 0; }
+    COLORREF GetBkColor() const override { return 0; }
+    COLORREF GetPixel(int, int) override { return 0; }
+    COLORREF SetPixel(int, int, COLORREF colour) override { return colour & 0x00FFFFFFu; }
+    BOOL PtVisible(int, int) override { return TRUE; }
+};
+
+// Whatever desaturation kept from the paints before, each walk gets the
+// table of its own percentage, described by distance from grey exactly when
+// its rectangle is large and the table allows it.
+TEST(PixelFilters, DesaturationHandsEachPaintTheTablesOfItsPercentage) {
+    const struct Paint {
+        int percent, width, height;
+    } paints[] = {
+        {50, 256, 256}, {50, 20, 10}, {50, 300, 300}, {30, 300, 300}, {30, 10, 10}, {50, 10, 10},
+        {50, 256, 256}, {200, 256, 256}, {200, 1, 1},  {-7, 256, 256}, {0, 256, 256},
+    };
+    std::vector<TablesDevice::Walk> walks;
+    CDC dc(std::make_unique<TablesDevice>(&walks));
+    const CPaintEffects fx;
+    std::vector<std::uint8_t> byGrey(65536), shift(1022);
+    int described = 0;
+    for (const Paint& paint : paints) {
+        SCOPED_TRACE(testing::Message() << paint.percent << " percent over " << paint.width << "x" << paint.height);
+        walks.clear();
+        fx.DesaturatePixels(&dc, RECT{0, 0, paint.width, paint.height}, paint.percent);
+        ASSERT_EQ(walks.size(), 1u);
+        DesaturateTablePortable(paint.percent, byGrey.data());
+        EXPECT_TRUE(walks[0].byGrey == byGrey);
+        const bool describes = paint.width * paint.height >= 65536 && DescribeByDistance(byGrey.data(), shift.data());
+        EXPECT_EQ(!walks[0].shift.empty(), describes);
+        if (describes) {
+            EXPECT_TRUE(walks[0].shift == shift);
+            ++described;
+        }
+    }
+    EXPECT_GE(described, 4);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
-// The raster's row loops with SSE2 stores, which every x86-64 processor has.
+// The raster's row loops with SSE2 stores, which every x86-64 processor has,
+// and the separable filters' tables as lines computed by 16-bit multiplies
+// (SSE2 has no byte shuffle to look tables up with).
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "../pixel_kernels.h"
+#include "../recolour_forms.h"
 
 namespace vemora {
 
@@ -23,7 +28,56 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
     for (; i < n; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
 }
 
+// Each channel's line in the 16-bit lanes of two pixels: red, green, blue,
+// and nothing for the fourth byte, which so comes out clear.
+struct LinearLookup {
+    __m128i a, b, multiplier;
+    explicit LinearLookup(const LinearForm (&line)[3])
+        : a(Lanes(line, &LinearForm::a)), b(Lanes(line, &LinearForm::b)),
+          multiplier(Lanes(line, &LinearForm::multiplier)) {}
+    static __m128i Lanes(const LinearForm (&line)[3], int LinearForm::*field) {
+        const auto lane = [&](int k) { return static_cast<short>(line[k].*field); };
+        return _mm_setr_epi16(lane(0), lane(1), lane(2), 0, lane(0), lane(1), lane(2), 0);
+    }
+    __m128i Recolour(__m128i v) const {
+        const auto line = [&](__m128i c) {
+            return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(c, a), b), multiplier), 6);
+        };
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(line(_mm_unpacklo_epi8(v, zero)), line(_mm_unpackhi_epi8(v, zero)));
+    }
+};
+
+// Below this area working out the lines costs more than it saves.
+constexpr std::size_t kLinearArea = 1024;
+
 }  // namespace
+
+void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                      const PixelTables& tables) {
+    LinearForm lines[3];
+    if (tables.byGrey != nullptr || rows * n < kLinearArea || !DeriveLinearForm(tables.red, &lines[0]) ||
+        !DeriveLinearForm(tables.green, &lines[1]) || !DeriveLinearForm(tables.blue, &lines[2])) {
+        RecolourRowsFor(SimdLevel::Portable)(pixels, stride, rows, n, tables);
+        return;
+    }
+    const LinearLookup lookup(lines);
+    const auto recolour = [&](COLORREF* p) {
+        auto* at = reinterpret_cast<__m128i*>(p);
+        _mm_storeu_si128(at, lookup.Recolour(_mm_loadu_si128(at)));
+    };
+    for (std::size_t y = 0; y < rows; ++y, pixels += stride) {
+        std::size_t x = 0;
+        for (; x + 4 <= n; x += 4) recolour(pixels + x);
+        // The last few through four of their own, so they take the same path.
+        if (x < n) {
+            COLORREF last[4] = {};
+            std::copy_n(pixels + x, n - x, last);
+            recolour(last);
+            std::copy_n(last, n - x, pixels + x);
+        }
+    }
+}
 
 const PixelKernels kSse2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable,
                                    ColumnsToRowsPortable};
