@@ -72,7 +72,8 @@ void ColumnBatch::WriteOut(const PixelRows& pixels, HeldDrawingCounts& counts) {
 }
 
 // Columns x, x + 1, ...: the rows all of them cover go sixteen columns and
-// sixteen rows at a time where there are sixteen, the rest pixel by pixel.
+// sixteen rows at a time where there are sixteen, then eight by eight, the
+// rest pixel by pixel.
 void ColumnBatch::WriteNeighbours(const PixelRows& pixels, const Column* first, std::size_t count) const {
     int top = first->top, bottom = first->bottom, coreTop = first->top, coreBottom = first->bottom;
     for (std::size_t c = 1; c < count; ++c) {
@@ -91,19 +92,24 @@ void ColumnBatch::WriteNeighbours(const PixelRows& pixels, const Column* first, 
     };
     partly(top, coreTop);
     const PixelKernels& kernels = ActivePixelKernels();
+    using Transpose = void (*)(const COLORREF* const*, COLORREF*, std::ptrdiff_t);
     std::size_t c = 0;
-    for (; c + 16 <= count; c += 16) {
-        const COLORREF* sources[16];
-        int y = coreTop;
-        for (; y + 16 <= coreBottom; y += 16) {
-            for (int i = 0; i < 16; ++i) sources[i] = first[c + i].colours + (y - first[c + i].top);
-            kernels.columnsToRows(sources, pixels.Row(y) + first[c].x, pixels.stride);
+    const auto blocks = [&](int side, Transpose transpose) {
+        for (; c + static_cast<std::size_t>(side) <= count; c += static_cast<std::size_t>(side)) {
+            const COLORREF* sources[16];
+            int y = coreTop;
+            for (; y + side <= coreBottom; y += side) {
+                for (int i = 0; i < side; ++i) sources[i] = first[c + i].colours + (y - first[c + i].top);
+                transpose(sources, pixels.Row(y) + first[c].x, pixels.stride);
+            }
+            for (; y < coreBottom; ++y) {
+                COLORREF* row = pixels.Row(y) + first[c].x;
+                for (int i = 0; i < side; ++i) row[i] = first[c + i].colours[y - first[c + i].top] & 0x00FFFFFFu;
+            }
         }
-        for (; y < coreBottom; ++y) {
-            COLORREF* row = pixels.Row(y) + first[c].x;
-            for (int i = 0; i < 16; ++i) row[i] = first[c + i].colours[y - first[c + i].top] & 0x00FFFFFFu;
-        }
-    }
+    };
+    blocks(16, kernels.columnsToRows);
+    blocks(8, kernels.columnsToRows8);
     for (int y = coreTop; y < coreBottom && c < count; ++y) {
         COLORREF* row = pixels.Row(y);
         for (std::size_t k = c; k < count; ++k) row[first[k].x] = first[k].colours[y - first[k].top] & 0x00FFFFFFu;

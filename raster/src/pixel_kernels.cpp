@@ -28,13 +28,26 @@ void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t*
     }
 }
 
+namespace {
+
+template <int kSide>
+void ColumnsToRowsOf(const COLORREF* const* columns, COLORREF* pixels, std::ptrdiff_t stride) {
+    for (int r = 0; r < kSide; ++r, pixels += stride)
+        for (int i = 0; i < kSide; ++i) pixels[i] = columns[i][r] & 0x00FFFFFFu;
+}
+
+}  // namespace
+
 void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
-    for (int r = 0; r < 16; ++r, pixels += stride)
-        for (int i = 0; i < 16; ++i) pixels[i] = columns[i][r] & 0x00FFFFFFu;
+    ColumnsToRowsOf<16>(columns, pixels, stride);
+}
+
+void ColumnsToRows8Portable(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride) {
+    ColumnsToRowsOf<8>(columns, pixels, stride);
 }
 
 const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable,
-                                         ColumnsToRowsPortable};
+                                         ColumnsToRowsPortable, ColumnsToRows8Portable};
 
 namespace {
 

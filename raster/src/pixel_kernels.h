@@ -30,6 +30,8 @@ struct PixelKernels {
     // pixels (r * stride on) gets pixel r of every column, in order, bits 24
     // to 31 cleared.
     void (*columnsToRows)(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
+    // The same with eight columns of eight pixels.
+    void (*columnsToRows8)(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);
 };
 
 // The portable loops, which the other levels use where they have nothing
@@ -41,6 +43,11 @@ void RecolourPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* red, 
 void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t* byGrey,
                             const std::uint8_t* greyShift);
 void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
+void ColumnsToRows8Portable(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);
+#if defined(VEMORA_X86_KERNELS)
+// AVX2's, which the AVX-512 level uses too.
+void ColumnsToRows8Avx2(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);
+#endif
 
 extern const PixelKernels kPortablePixelKernels;
 #if defined(VEMORA_X86_KERNELS)

@@ -166,12 +166,16 @@ TEST(Kernels, ColumnsToRowsMatchesThePortableCodeAtEveryLevel) {
     for (COLORREF& c : source) c = static_cast<COLORREF>(rng());
     const COLORREF* columns[16];
     for (int i = 0; i < 16; ++i) columns[i] = source.data() + i * 40 + (i % 3);  // unaligned, apart
-    std::vector<COLORREF> expected(20 * 24, 7), actual;
+    std::vector<COLORREF> expected(20 * 24, 7), expected8(20 * 24, 7), actual;
     ColumnsToRowsPortable(columns, expected.data() + 3, 24);
+    ColumnsToRows8Portable(columns, expected8.data() + 3, 24);
     for (const SimdLevel level : LevelsHere()) {
         actual.assign(20 * 24, 7);
         PixelKernelsFor(level).columnsToRows(columns, actual.data() + 3, 24);
         EXPECT_EQ(actual, expected) << SimdLevelName(level);
+        actual.assign(20 * 24, 7);
+        PixelKernelsFor(level).columnsToRows8(columns, actual.data() + 3, 24);
+        EXPECT_EQ(actual, expected8) << SimdLevelName(level) << ", eight";
     }
 }
 

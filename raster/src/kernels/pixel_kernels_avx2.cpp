@@ -325,6 +325,11 @@ void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptr
 
 }  // namespace
 
-const PixelKernels kAvx2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable, ColumnsToRows};
+void ColumnsToRows8Avx2(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride) {
+    EightByEight(columns, 0, pixels, stride);
+}
+
+const PixelKernels kAvx2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable, ColumnsToRows,
+                                     ColumnsToRows8Avx2};
 
 }  // namespace vemora

@@ -181,6 +181,6 @@ void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptr
 
 }  // namespace
 
-const PixelKernels kAvx512PixelKernels{Fill, Copy, Recolour, RecolourByGrey, ColumnsToRows};
+const PixelKernels kAvx512PixelKernels{Fill, Copy, Recolour, RecolourByGrey, ColumnsToRows, ColumnsToRows8Avx2};
 
 }  // namespace vemora

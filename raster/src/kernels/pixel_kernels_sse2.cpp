@@ -79,7 +79,35 @@ void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
     }
 }
 
-const PixelKernels kSse2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable,
-                                   ColumnsToRowsPortable};
+namespace {
+
+// Rows first to first + 3 of four columns to four rows of pixels, bits 24 to
+// 31 cleared, by two rounds of unpacks.
+void FourByFour(const COLORREF* const* columns, std::size_t first, COLORREF* pixels, std::ptrdiff_t stride) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const auto column = [&](int i) {
+        return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns[i] + first)), colour);
+    };
+    const __m128i a = column(0), b = column(1), c = column(2), d = column(3);
+    const __m128i ab0 = _mm_unpacklo_epi32(a, b), ab1 = _mm_unpackhi_epi32(a, b);
+    const __m128i cd0 = _mm_unpacklo_epi32(c, d), cd1 = _mm_unpackhi_epi32(c, d);
+    const auto row = [&](int r, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + r * stride), v); };
+    row(0, _mm_unpacklo_epi64(ab0, cd0));
+    row(1, _mm_unpackhi_epi64(ab0, cd0));
+    row(2, _mm_unpacklo_epi64(ab1, cd1));
+    row(3, _mm_unpackhi_epi64(ab1, cd1));
+}
+
+template <int kSide>
+void ColumnsToRowsOf(const COLORREF* const* columns, COLORREF* pixels, std::ptrdiff_t stride) {
+    for (int first = 0; first < kSide; first += 4)
+        for (int left = 0; left < kSide; left += 4)
+            FourByFour(columns + left, static_cast<std::size_t>(first), pixels + first * stride + left, stride);
+}
+
+}  // namespace
+
+const PixelKernels kSse2PixelKernels{Fill, Copy, RecolourPortable, RecolourByGreyPortable, ColumnsToRowsOf<16>,
+                                     ColumnsToRowsOf<8>};
 
 }  // namespace vemora
