@@ -46,8 +46,11 @@ void ColumnsToRows8Portable(const COLORREF* const columns[8], COLORREF* pixels, 
     ColumnsToRowsOf<8>(columns, pixels, stride);
 }
 
-const PixelKernels kPortablePixelKernels{FillPortable, CopyPortable, RecolourPortable, RecolourByGreyPortable,
-                                         ColumnsToRowsPortable, ColumnsToRows8Portable};
+void FinishStreamingPortable() {}
+
+const PixelKernels kPortablePixelKernels{FillPortable,          CopyPortable,           RecolourPortable,
+                                         RecolourByGreyPortable, ColumnsToRowsPortable,  ColumnsToRows8Portable,
+                                         FillPortable,           CopyPortable,           FinishStreamingPortable};
 
 namespace {
 

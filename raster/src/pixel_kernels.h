@@ -32,6 +32,13 @@ struct PixelKernels {
     void (*columnsToRows)(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
     // The same with eight columns of eight pixels.
     void (*columnsToRows8)(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);
+    // fill and copy with stores that go past the caches, for pictures far
+    // larger than them: a store that misses the cache then costs a write
+    // instead of a read and a write. Other threads see them once
+    // finishStreaming has returned; a fence per row would hold every row up.
+    void (*fillStreaming)(COLORREF* pixels, std::size_t n, COLORREF colour);
+    void (*copyStreaming)(COLORREF* pixels, const COLORREF* src, std::size_t n);
+    void (*finishStreaming)();
 };
 
 // The portable loops, which the other levels use where they have nothing
@@ -44,10 +51,20 @@ void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t*
                             const std::uint8_t* greyShift);
 void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
 void ColumnsToRows8Portable(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);
+void FinishStreamingPortable();
 #if defined(VEMORA_X86_KERNELS)
 // AVX2's, which the AVX-512 level uses too.
 void ColumnsToRows8Avx2(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);
+void FillStreamingAvx2(COLORREF* pixels, std::size_t n, COLORREF colour);
+void CopyStreamingAvx2(COLORREF* pixels, const COLORREF* src, std::size_t n);
+void FinishStreamingX86();
 #endif
+
+// Rows at least this long, on a device over at least kStreamingArea pixels,
+// are written with the streaming kernels: a picture of that size is far past
+// the caches, and a shorter row would leave the stores half a line.
+constexpr std::size_t kStreamingRow = 256;
+constexpr std::uint64_t kStreamingArea = std::uint64_t{6} << 20;  // 24 MiB
 
 extern const PixelKernels kPortablePixelKernels;
 #if defined(VEMORA_X86_KERNELS)

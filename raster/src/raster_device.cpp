@@ -117,8 +117,31 @@ public:
         }
         const PixelRows pixels = Pixels();
         const auto width = static_cast<std::size_t>(box.right - box.left);
+        const auto fill = Fill(width);
+        for (int y = box.top; y < box.bottom; ++y) fill(pixels.Row(y) + box.left, width, colour);
+        FinishRows(width);
+    }
+
+    // The row loops for rows of this width: streaming ones when the device
+    // covers a picture far larger than the caches.
+    bool Streams(std::size_t width) const {
+        const auto area = static_cast<std::uint64_t>(limit.right - limit.left) *
+                          static_cast<std::uint64_t>(limit.bottom - limit.top);
+        return width >= kStreamingRow && !limit.Empty() && area >= kStreamingArea;
+    }
+    using FillKernel = void (*)(COLORREF*, std::size_t, COLORREF);
+    using CopyKernel = void (*)(COLORREF*, const COLORREF*, std::size_t);
+    FillKernel Fill(std::size_t width) const {
         const PixelKernels& kernels = ActivePixelKernels();
-        for (int y = box.top; y < box.bottom; ++y) kernels.fill(pixels.Row(y) + box.left, width, colour);
+        return Streams(width) ? kernels.fillStreaming : kernels.fill;
+    }
+    CopyKernel Copy(std::size_t width) const {
+        const PixelKernels& kernels = ActivePixelKernels();
+        return Streams(width) ? kernels.copyStreaming : kernels.copy;
+    }
+    // After rows of this width written by Fill or Copy.
+    void FinishRows(std::size_t width) const {
+        if (Streams(width)) ActivePixelKernels().finishStreaming();
     }
 
     void DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour);
@@ -221,9 +244,10 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
         }
         const PixelRows pixels = d.Pixels();
         const auto width = static_cast<std::size_t>(right - left);
-        const PixelKernels& kernels = ActivePixelKernels();
+        const auto fill = d.Fill(width);
         for (i64 i = first; i < end; ++i)
-            kernels.fill(pixels.Row(run.Y(static_cast<std::size_t>(i))) + left, width, colours[i] & 0x00FFFFFFu);
+            fill(pixels.Row(run.Y(static_cast<std::size_t>(i))) + left, width, colours[i] & 0x00FFFFFFu);
+        d.FinishRows(width);
         return;
     }
     const i64 top = std::max<i64>(run.y, clip.top), bottom = std::min<i64>(i64{run.y} + run.cy, clip.bottom);
@@ -240,10 +264,11 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
         return;
     }
     const PixelRows pixels = d.Pixels();
-    const PixelKernels& kernels = ActivePixelKernels();
     const COLORREF* shown = colours + first;
     if (run.dx == 1) {  // each row a copy of the visible colours
-        for (i64 y = top; y < bottom; ++y) kernels.copy(pixels.Row(static_cast<int>(y)) + left, shown, n);
+        const auto copy = d.Copy(n);
+        for (i64 y = top; y < bottom; ++y) copy(pixels.Row(static_cast<int>(y)) + left, shown, n);
+        d.FinishRows(n);
         return;
     }
     const auto step = static_cast<std::size_t>(run.dx);

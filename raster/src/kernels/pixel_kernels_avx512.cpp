@@ -181,6 +181,10 @@ void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptr
 
 }  // namespace
 
-const PixelKernels kAvx512PixelKernels{Fill, Copy, Recolour, RecolourByGrey, ColumnsToRows, ColumnsToRows8Avx2};
+const PixelKernels kAvx512PixelKernels{Fill,          Copy,
+                                       Recolour,      RecolourByGrey,
+                                       ColumnsToRows, ColumnsToRows8Avx2,
+                                       FillStreamingAvx2, CopyStreamingAvx2,
+                                       FinishStreamingX86};
 
 }  // namespace vemora
