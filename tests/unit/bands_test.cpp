@@ -1,7 +1,7 @@
 // Painting in bands on several threads gives the one-context paint's pixels:
 // the showcase at several sizes and update rectangles, seeded scripts of
 // every routine, drawing that meets the bands' edges, more threads than rows,
-// empty update rectangles. The bands tile the update rectangle, each is
+// empty update rectangles, a canvas large enough for streaming stores. The bands tile the update rectangle, each is
 // painted once on a context limited to it, and a paint that throws reaches
 // the caller once every thread has ended.
 #include <gtest/gtest.h>
@@ -171,6 +171,19 @@ TEST(PaintInBands, ShowcaseEqualsTheOneContextPaint) {
         for (const RECT& update : c.updates)
             ExpectSameAsOneContext(start, update, [client](CDC& dc) { PaintShowcase(&dc, client); });
     }
+}
+
+// A canvas far larger than the caches is filled with streaming stores by one
+// context; its bands, each small, are not: both give the same pixels.
+TEST(PaintInBands, StreamingStoresOfALargeCanvasGiveTheSamePixels) {
+    const int w = 4096, h = 2048;
+    const Surface start(w, h, kDialogBackground);
+    const CPaintEffects fx;
+    ExpectSameAsOneContext(start, RECT{0, 0, w, h}, [&fx](CDC& dc) {
+        dc.FillSolidRect(3, 1, w - 5, h - 2, 0xFF123456);
+        fx.FillGradient(&dc, RECT{0, 7, w - 1, h}, kShowcaseRose, kShowcaseBlue, GRAD_VERTICAL);
+        fx.FillGradient(&dc, RECT{5, 0, w, h / 2}, kShowcasePaleBlue, kShowcaseRose, GRAD_HORIZONTAL);
+    });
 }
 
 // Seeded scripts of every routine, each several calls long so later calls

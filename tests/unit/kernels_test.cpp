@@ -3,7 +3,8 @@
 // infinite or NaN, accumulators far from zero, runs of every length around
 // the lane widths), desaturation's table for extreme percentages, and the
 // raster's row loops (lengths around the vector widths, colours with bits 24
-// to 31 set, tables described by distance from grey).
+// to 31 set, tables described by distance from grey), streaming stores
+// among them.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -133,6 +134,12 @@ TEST(Kernels, RowLoopsMatchThePortableCodeAtEveryLevel) {
             k.copy(a.data() + start, source.data(), n);
             CopyPortable(b.data() + start, source.data(), n);
             ASSERT_EQ(a, b) << "copy of " << n << " from " << start;
+            k.fillStreaming(a.data() + start, n, colour ^ 0x123456u);
+            FillPortable(b.data() + start, n, colour ^ 0x123456u);
+            k.copyStreaming(a.data() + start + n / 2, source.data(), n - n / 2);
+            CopyPortable(b.data() + start + n / 2, source.data(), n - n / 2);
+            k.finishStreaming();
+            ASSERT_EQ(a, b) << "streaming fill and copy of " << n << " from " << start;
 
             for (auto* table : {&red, &green, &blue})
                 for (auto& entry : *table) entry = static_cast<std::uint8_t>(rng());
