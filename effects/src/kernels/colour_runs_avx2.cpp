@@ -14,8 +14,10 @@ using kernels::RedOfRun;
 
 // Four runs whose channel values all truncate within 32 bits. Guarded:
 // every step under AccumulateUp's guard; otherwise the guard is known to let
-// every step through.
-template <bool kGuarded>
+// every step through. Masked: a channel's value may truncate outside 0..255,
+// so only its low eight bits are kept; otherwise every one is known to be a
+// byte already.
+template <bool kGuarded, bool kMasked>
 void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
     const __m256d cr = _mm256_setr_pd(RedOfRun(runs[0]), RedOfRun(runs[1]), RedOfRun(runs[2]), RedOfRun(runs[3]));
     const __m256d cg = _mm256_setr_pd(GreenOfRun(runs[0]), GreenOfRun(runs[1]), GreenOfRun(runs[2]), GreenOfRun(runs[3]));
@@ -50,9 +52,12 @@ void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride)
             ag = _mm256_add_pd(ag, sg);
             ab = _mm256_add_pd(ab, sb);
         }
-        const __m128i r = _mm_and_si128(_mm256_cvttpd_epi32(tr), byte);
-        const __m128i g = _mm_and_si128(_mm256_cvttpd_epi32(tg), byte);
-        const __m128i b = _mm_and_si128(_mm256_cvttpd_epi32(tb), byte);
+        __m128i r = _mm256_cvttpd_epi32(tr), g = _mm256_cvttpd_epi32(tg), b = _mm256_cvttpd_epi32(tb);
+        if constexpr (kMasked) {
+            r = _mm_and_si128(r, byte);
+            g = _mm_and_si128(g, byte);
+            b = _mm_and_si128(b, byte);
+        }
         block[i & 3] = _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
         if ((i & 3) == 3) {
             // Four lines of four runs: transposed, each run's four in a row.
@@ -77,22 +82,35 @@ void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride)
     for (int lane = 0; lane < 4; ++lane) runs[lane].acc = ColorDelta{acc[0][lane], acc[1][lane], acc[2][lane]};
 }
 
+template <bool kMasked>
+void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride, bool freeButTheLast) {
+    if (freeButTheLast) {
+        Four<false, kMasked>(runs, count - 1, out, stride);
+        Four<true, kMasked>(runs, 1, out + (count - 1), stride);
+    } else {
+        Four<true, kMasked>(runs, count, out, stride);
+    }
+}
+
 }  // namespace
 
 void ColourRunsAvx2(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out, std::size_t stride) {
     std::size_t r = 0;
     for (; r + 4 <= nruns; r += 4) {
-        bool fits = true, free = true;
+        // A gradient's last step is the one that reaches its end colour, and
+        // the one a guard may refuse: every step before it often goes free.
+        bool fits = true, free = count > 1, bytes = true;
         for (std::size_t k = r; k < r + 4; ++k) {
             fits = fits && kernels::RunFitsInt32(runs[k], count);
-            free = free && kernels::GuardAlwaysPasses(runs[k], count);
+            free = free && kernels::GoesFreeButTheLastStep(runs[k], count);
+            bytes = bytes && kernels::StaysWithinBytes(runs[k], count);
         }
-        if (fits && free)
-            Four<false>(runs + r, count, out + r * stride, stride);
-        else if (fits)
-            Four<true>(runs + r, count, out + r * stride, stride);
-        else
+        if (!fits)
             ColourRunsPortable(runs + r, 4, count, out + r * stride, stride);
+        else if (bytes)
+            Four<false>(runs + r, count, out + r * stride, stride, free);
+        else
+            Four<true>(runs + r, count, out + r * stride, stride, free);
     }
     if (r < nruns) ColourRunsPortable(runs + r, nruns - r, count, out + r * stride, stride);
 }

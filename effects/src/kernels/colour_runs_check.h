@@ -55,12 +55,42 @@ namespace kernels {
     return true;
 }
 
+// The lines of the run that matter out of count.
+[[maybe_unused]] static std::size_t NeededLines(const ColourRun& run, std::size_t count) {
+    return run.needed != 0 && run.needed < count ? run.needed : count;
+}
+
 // Whether every line of the run that matters, out of count, can be worked
 // out without testing the guard but for the last step: the steps before the
 // last needed line all go through.
 [[maybe_unused]] static bool GoesFreeButTheLastStep(const ColourRun& run, std::size_t count) {
-    const std::size_t lines = run.needed != 0 && run.needed < count ? run.needed : count;
+    const std::size_t lines = NeededLines(run, count);
     return lines > 1 && GuardAlwaysPasses(run, lines - 1);
+}
+
+// Whether every channel value c + acc of the run's lines that matter, out of
+// count, truncates to 0..255, so its low eight bits need no mask. An
+// accumulator moves one way and the guard only ever holds it back, so the
+// values lie between the first line's and the last one's as free steps
+// would take it, give or take far more than those steps' roundings add up
+// to.
+[[maybe_unused]] static bool StaysWithinBytes(const ColourRun& run, std::size_t count) {
+    const std::size_t lines = NeededLines(run, count);
+    if (lines > (std::size_t{1} << 20)) return false;
+    const double steps = lines == 0 ? 0.0 : static_cast<double>(lines - 1);
+    const double c[3] = {static_cast<double>(run.base & 0xFFu), static_cast<double>((run.base >> 8) & 0xFFu),
+                         static_cast<double>((run.base >> 16) & 0xFFu)};
+    const double a[3] = {run.acc.red, run.acc.green, run.acc.blue};
+    const double s[3] = {run.step.red, run.step.green, run.step.blue};
+    for (int k = 0; k < 3; ++k) {
+        if (!(a[k] - a[k] == 0.0) || !(s[k] - s[k] == 0.0)) return false;  // infinite or NaN
+        const double last = a[k] + steps * s[k];
+        const double slack = ((a[k] < 0 ? -a[k] : a[k]) + steps * (s[k] < 0 ? -s[k] : s[k])) * 0x1p-30 + 0x1p-30;
+        const double low = c[k] + (last < a[k] ? last : a[k]) - slack;
+        const double high = c[k] + (last < a[k] ? a[k] : last) + slack;
+        if (!(low > -1.0 && high < 256.0)) return false;
+    }
+    return true;
 }
 
 [[maybe_unused]] static double RedOfRun(const ColourRun& run) { return static_cast<double>(run.base & 0xFFu); }
