@@ -11,14 +11,26 @@
 namespace vemora {
 namespace kernels {
 
+// A run's base channels, steps and accumulators: red, green and blue.
+struct RunChannels {
+    double c[3], s[3], a[3];
+};
+
+[[maybe_unused]] static RunChannels ChannelsOf(const ColourRun& run) {
+    return RunChannels{{static_cast<double>(run.base & 0xFFu), static_cast<double>((run.base >> 8) & 0xFFu),
+                        static_cast<double>((run.base >> 16) & 0xFFu)},
+                       {run.step.red, run.step.green, run.step.blue},
+                       {run.acc.red, run.acc.green, run.acc.blue}};
+}
+
 // Whether every channel value c + acc that count lines of the run can reach
 // is finite and truncates within 32 bits, so a 32-bit conversion gives its
 // low eight bits. Accumulators only ever move by their step, one way.
 [[maybe_unused]] static bool RunFitsInt32(const ColourRun& run, std::size_t count) {
     const double limit = 1073741824.0;  // 2^30, well inside 32 bits
     const double steps = static_cast<double>(count);
-    const double a[3] = {run.acc.red, run.acc.green, run.acc.blue};
-    const double s[3] = {run.step.red, run.step.green, run.step.blue};
+    const RunChannels channels = ChannelsOf(run);
+    const double *const a = channels.a, *const s = channels.s;
     for (int c = 0; c < 3; ++c) {
         if (!(a[c] - a[c] == 0.0) || !(s[c] - s[c] == 0.0)) return false;  // infinite or NaN
         const double reach = (a[c] < 0 ? -a[c] : a[c]) + steps * (s[c] < 0 ? -s[c] : s[c]) + 256.0;
@@ -34,10 +46,8 @@ namespace kernels {
 // where the accumulator can get to keeps the guard sums a millionth below
 // 255, far more than any rounding of these sums can cross.
 [[maybe_unused]] static bool GuardAlwaysPasses(const ColourRun& run, std::size_t count) {
-    const double c[3] = {static_cast<double>(run.base & 0xFFu), static_cast<double>((run.base >> 8) & 0xFFu),
-                         static_cast<double>((run.base >> 16) & 0xFFu)};
-    const double a[3] = {run.acc.red, run.acc.green, run.acc.blue};
-    const double s[3] = {run.step.red, run.step.green, run.step.blue};
+    const RunChannels channels = ChannelsOf(run);
+    const double *const c = channels.c, *const a = channels.a, *const s = channels.s;
     for (int k = 0; k < 3; ++k) {
         if (!(a[k] - a[k] == 0.0) || !(s[k] - s[k] == 0.0)) return false;  // infinite or NaN
         if (s[k] <= 0.0) {
@@ -78,10 +88,8 @@ namespace kernels {
     const std::size_t lines = NeededLines(run, count);
     if (lines > (std::size_t{1} << 20)) return false;
     const double steps = lines == 0 ? 0.0 : static_cast<double>(lines - 1);
-    const double c[3] = {static_cast<double>(run.base & 0xFFu), static_cast<double>((run.base >> 8) & 0xFFu),
-                         static_cast<double>((run.base >> 16) & 0xFFu)};
-    const double a[3] = {run.acc.red, run.acc.green, run.acc.blue};
-    const double s[3] = {run.step.red, run.step.green, run.step.blue};
+    const RunChannels channels = ChannelsOf(run);
+    const double *const c = channels.c, *const a = channels.a, *const s = channels.s;
     for (int k = 0; k < 3; ++k) {
         if (!(a[k] - a[k] == 0.0) || !(s[k] - s[k] == 0.0)) return false;  // infinite or NaN
         const double last = a[k] + steps * s[k];
