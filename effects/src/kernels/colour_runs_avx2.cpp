@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include "colour_runs_check.h"
+#include "colour_runs_fixed.h"
 
 namespace vemora {
 
@@ -82,37 +83,83 @@ void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride)
     for (int lane = 0; lane < 4; ++lane) runs[lane].acc = ColorDelta{acc[0][lane], acc[1][lane], acc[2][lane]};
 }
 
-template <bool kMasked>
-void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride, bool freeButTheLast) {
-    if (freeButTheLast) {
-        Four<false, kMasked>(runs, count - 1, out, stride);
-        Four<true, kMasked>(runs, 1, out + (count - 1), stride);
-    } else {
-        Four<true, kMasked>(runs, count, out, stride);
-    }
+// The byte shuffles of channel k, lo and hi: the top byte of the low (even)
+// or high (odd) quadword of each 128-bit half to byte k of pixel 0 and 1
+// (lo) or 2 and 3 (hi); everything else cleared.
+struct Placings {
+    alignas(32) std::uint8_t bytes[3][2][32];
+};
+
+constexpr Placings MakePlacings() {
+    Placings p{};
+    for (int k = 0; k < 3; ++k)
+        for (int hi = 0; hi < 2; ++hi)
+            for (int j = 0; j < 32; ++j) {
+                const int pixel = (j % 16) / 4;
+                p.bytes[k][hi][j] = j % 4 == k && pixel / 2 == hi ? (pixel % 2 == 0 ? 7 : 15) : 0x80;
+            }
+    return p;
 }
+
+constexpr Placings kPlacings = MakePlacings();
+
+__m256i Placing(int k, int hi) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(kPlacings.bytes[k][hi])); }
+
+// A channel of one run in fixed point, eight lines at a time: lo holds
+// lines i, i + 1, i + 4 and i + 5, hi lines i + 2, i + 3, i + 6 and i + 7, so
+// that within each 128-bit half one byte shuffle of each puts their top
+// bytes in place for four pixels in a row.
+struct EightLines {
+    static constexpr std::size_t kLines = 8;
+    __m256i lo, hi, step8;
+
+    explicit EightLines(const kernels::Stretch& stretch) {
+        const std::uint64_t z = stretch.z, s = stretch.step;
+        const auto at = [z, s](std::uint64_t k) { return static_cast<long long>(z + k * s); };
+        lo = _mm256_set_epi64x(at(5), at(4), at(1), at(0));
+        hi = _mm256_set_epi64x(at(7), at(6), at(3), at(2));
+        step8 = _mm256_set1_epi64x(at(8) - at(0));
+    }
+    void Advance() { By(step8); }
+    void Skip(std::uint64_t lines, std::uint64_t step) { By(_mm256_set1_epi64x(static_cast<long long>(lines * step))); }
+    void By(__m256i d) {
+        lo = _mm256_add_epi64(lo, d);
+        hi = _mm256_add_epi64(hi, d);
+    }
+
+    static __m256i Pixels(const EightLines lanes[3]) {
+        __m256i v = _mm256_setzero_si256();
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+            v = _mm256_or_si256(v, _mm256_or_si256(_mm256_shuffle_epi8(lanes[k].lo, Placing(k, 0)),
+                                                   _mm256_shuffle_epi8(lanes[k].hi, Placing(k, 1))));
+        return v;
+    }
+    static void Store(COLORREF* line, const EightLines lanes[3]) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line), Pixels(lanes));
+    }
+    static void StoreFirst(COLORREF* line, const EightLines lanes[3], std::size_t lines) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(lines)),
+                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(line), mask, Pixels(lanes));
+    }
+};
+
+// The kernel for SideBySide. A stretch costs about as much to plan and start
+// as fixed point saves on kLinesPerStretch lines.
+struct Avx2 {
+    static constexpr std::size_t kRuns = 4, kLinesPerStretch = 100;
+    using Lanes = EightLines;
+    template <bool kGuarded, bool kMasked>
+    static void Doubles(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
+        Four<kGuarded, kMasked>(runs, count, out, stride);
+    }
+};
 
 }  // namespace
 
 void ColourRunsAvx2(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out, std::size_t stride) {
-    std::size_t r = 0;
-    for (; r + 4 <= nruns; r += 4) {
-        // A gradient's last step is the one that reaches its end colour, and
-        // the one a guard may refuse: every step before it often goes free.
-        bool fits = true, free = count > 1, bytes = true;
-        for (std::size_t k = r; k < r + 4; ++k) {
-            fits = fits && kernels::RunFitsInt32(runs[k], count);
-            free = free && kernels::GoesFreeButTheLastStep(runs[k], count);
-            bytes = bytes && kernels::StaysWithinBytes(runs[k], count);
-        }
-        if (!fits)
-            ColourRunsPortable(runs + r, 4, count, out + r * stride, stride);
-        else if (bytes)
-            Four<false>(runs + r, count, out + r * stride, stride, free);
-        else
-            Four<true>(runs + r, count, out + r * stride, stride, free);
-    }
-    if (r < nruns) ColourRunsPortable(runs + r, nruns - r, count, out + r * stride, stride);
+    kernels::SideBySide<Avx2>(runs, nruns, count, out, stride);
 }
 
 }  // namespace vemora
