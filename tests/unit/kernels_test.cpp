@@ -201,6 +201,9 @@ TEST(Kernels, LongColourRunsMatchOneLineAtATimeAtEveryLevel) {
         gradient(RGB(10, 20, 30), RGB(255, 255, 255), 2500),
         gradient(RGB(10, 20, 30), RGB(255, 255, 255), 2500, 1700),
         gradient(RGB(40, 200, 7), RGB(201, 13, 255), 3333, 12345 % 3333),
+        // Steep: red and green start stretches a few lines below 128, as
+        // their accumulators pass 32 and 64.
+        gradient(RGB(95, 63, 31), RGB(255, 255, 255), 600),
         ColourRun{RGB(10, 10, 3), {tie, tie, 5 * 0x1p-48}, {60.0, 64.0 + 0x1p-46, 40.0}},
         ColourRun{RGB(128, 128, 128), {0.003, -0.003, 0.003}, {8.0 - 0x1p-49, -16.0, 64.0 + 0x1p-46}},
         ColourRun{RGB(200, 100, 50), {1e-3, 0.0, -0.0}, {54.0, -0.0, 7.5}},

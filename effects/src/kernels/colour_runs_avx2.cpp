@@ -118,7 +118,7 @@ struct EightLines {
         const auto at = [z, s](std::uint64_t k) { return static_cast<long long>(z + k * s); };
         lo = _mm256_set_epi64x(at(5), at(4), at(1), at(0));
         hi = _mm256_set_epi64x(at(7), at(6), at(3), at(2));
-        step8 = _mm256_set1_epi64x(at(8) - at(0));
+        step8 = _mm256_set1_epi64x(static_cast<long long>(8 * s));
     }
     void Advance() { By(step8); }
     void Skip(std::uint64_t lines, std::uint64_t step) { By(_mm256_set1_epi64x(static_cast<long long>(lines * step))); }

@@ -82,7 +82,7 @@ struct FourLines {
         const auto at = [z, s](std::uint64_t k) { return static_cast<long long>(z + k * s); };
         lo = _mm_set_epi64x(at(1), at(0));
         hi = _mm_set_epi64x(at(3), at(2));
-        step4 = _mm_set1_epi64x(at(4) - at(0));
+        step4 = _mm_set1_epi64x(static_cast<long long>(4 * s));
     }
     void Advance() { By(step4); }
     void Skip(std::uint64_t lines, std::uint64_t step) { By(_mm_set1_epi64x(static_cast<long long>(lines * step))); }
