@@ -4,6 +4,7 @@
 
 #include "colour_steps.h"
 #include "kernels/colour_runs_check.h"
+#include "kernels/colour_runs_fixed.h"
 
 namespace vemora {
 
@@ -25,6 +26,27 @@ void FreeRun(ColourRun& run, std::size_t count, COLORREF* line) {
     run.acc = ColorDelta{ar, ag, ab};
 }
 
+// A channel in fixed point, a line at a time.
+struct OneLine {
+    static constexpr std::size_t kLines = 1;
+    std::uint64_t z, step;
+
+    explicit OneLine(const kernels::Stretch& stretch) : z(stretch.z), step(stretch.step) {}
+    void Advance() { z += step; }
+    void Skip(std::uint64_t lines, std::uint64_t by) { z += lines * by; }
+    static void Store(COLORREF* line, const OneLine lanes[3]) {
+        *line = static_cast<COLORREF>((lanes[0].z >> 56) | ((lanes[1].z >> 48) & 0xFF00u) |
+                                      ((lanes[2].z >> 40) & 0xFF0000u));
+    }
+    static void StoreFirst(COLORREF* line, const OneLine lanes[3], std::size_t lines) {
+        if (lines != 0) Store(line, lanes);
+    }
+};
+
+// A stretch costs about as much to plan and start as fixed point saves on
+// this many lines.
+constexpr std::size_t kLinesPerStretch = 40;
+
 }  // namespace
 
 void ColourRunsPortable(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out,
@@ -32,8 +54,10 @@ void ColourRunsPortable(ColourRun* runs, std::size_t nruns, std::size_t count, C
     for (std::size_t r = 0; r < nruns; ++r) {
         ColourRun& run = runs[r];
         COLORREF* line = out + r * stride;
-        if (kernels::RunFitsInt32(run, count) && kernels::GuardAlwaysPasses(run, count)) {
-            FreeRun(run, count, line);
+        if (kernels::RunFitsInt32(run, count) && kernels::GoesFreeButTheLastStep(run, count)) {
+            kernels::FreeButTheLast<OneLine>(
+                &run, 1, count, line, 0, kLinesPerStretch, [&](std::size_t lines) { FreeRun(run, lines, line); },
+                [&](std::size_t at) { ColourRunsPortable(&run, 1, 1, line + at, 0); });
             continue;
         }
         for (std::size_t i = 0; i < count; ++i) {

@@ -1,9 +1,10 @@
 // Gradient lines in bulk: many runs of lines, each run with its own base
 // colour, step and accumulator, worked out side by side. Line i of a run is
 // OffsetColor(OFFSET_ADD, base, accumulator) with the accumulator after i
-// calls of AccumulateUp, exactly as one line at a time gives it; the kernels
-// for the wider instruction sets do the same IEEE operations in the same
-// order in every lane.
+// calls of AccumulateUp, exactly as one line at a time gives it: the kernels
+// do the same IEEE operations in the same order in every lane, or, over
+// stretches of lines where every step is proven to go through the guard,
+// integer arithmetic proven to give the same (kernels/colour_runs_fixed.h).
 #pragma once
 
 #include <cstddef>

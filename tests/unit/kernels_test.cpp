@@ -1,10 +1,10 @@
 // Every instruction-set level this processor has against the portable code,
 // bit for bit, on awkward inputs: the colour runs (steps that are tiny, huge,
 // infinite or NaN, accumulators far from zero, runs of every length around
-// the lane widths), desaturation's table for extreme percentages, and the
-// raster's row loops (lengths around the vector widths, colours with bits 24
-// to 31 set, tables described by distance from grey), streaming stores
-// among them.
+// the lane widths, long gradients through many binades in fixed point),
+// desaturation's table for extreme percentages, and the raster's row loops
+// (lengths around the vector widths, colours with bits 24 to 31 set, tables
+// described by distance from grey, streaming stores).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "colour_channels.h"
+#include "accumulator_skip.h"
 #include "colour_runs.h"
 #include "desaturate_table.h"
+#include "kernels/colour_runs_fixed.h"
 #include "pixel_kernels.h"
 #include "vemora/effects/paint_effects.h"
 #include "vemora/raster/simd.h"
@@ -92,6 +94,170 @@ TEST(Kernels, ColourRunsMatchOneLineAtATimeAtEveryLevel) {
                     << "trial " << trial << ", run " << r;
             }
         }
+    }
+}
+
+// A step rounded to an odd multiple of 2^lowest: in the binade whose grid is
+// twice that, every addition is a tie.
+double TieStep(double near, int lowest) {
+    const double units = std::nearbyint(std::ldexp(near, -lowest));
+    return std::ldexp(std::fmod(units, 2.0) == 0.0 ? units + 1.0 : units, lowest);
+}
+
+// The fixed-point stretches of single channels, line by line, against the
+// double arithmetic of steps that all go through: the channel byte of every
+// line and the accumulator after every stretch. Channels whose sums cross
+// powers of two, accumulators that cross many binades, shrink, change sign,
+// start at or next to powers of two, ties to even, steps that stop moving
+// the accumulator, and values the planner must leave to doubles.
+TEST(Kernels, FixedPointStretchesFollowTheDoubleArithmetic) {
+    struct Channel {
+        const char* what;
+        double c, s, a;
+        std::size_t lines;
+    };
+    std::vector<Channel> channels = {
+        {"rise from 0 through every binade", 0, 255.0 / 4093, 0.0, 4093},
+        {"fall to 0 through every binade", 255, -255.0 / 3001, 0.0, 3001},
+        {"exact steps", 100, 155.0 / 2048, 0.0, 2048},
+        {"exact steps down", 100, -100.0 / 4096, 0.0, 4096},
+        {"sums crossing 1, 2, 4 ... 128", 1, 1.0 / 7, 0.0, 1700},
+        {"sum crossing 256", 250, 0.01, 5.0, 1000},
+        {"ties in [64, 128), even start", 10, TieStep(0.01, -47), 60.0, 3000},
+        {"ties in [64, 128), odd start", 10, TieStep(0.01, -47), 64.0 + 0x1p-46, 3000},
+        {"ties in [32, 64)", 3, 5 * 0x1p-48, 40.0, 3000},
+        {"ties from the first binade", 7, TieStep(0.05, -57), 0.0, 2000},
+        {"negative accumulator shrinking through 0", 200, 0.05, -100.0, 3000},
+        {"positive accumulator shrinking through 0", 50, -0.05, 100.0, 3000},
+        {"negative accumulator growing", 255, -0.06, -3.0, 3000},
+        {"shrinking onto a power of two", 100, -2.4 * 0x1p-52, 1.0 + 10 * 0x1p-52, 20},
+        {"exact steps through 0, long", 100, 0x1p-7 + 0x1p-53, -(1.0 - 0x1p-53), 300},
+        {"near 255 - c", 200, 1e-3, 54.5, 400},
+        {"zero step from -0", 7, 0.0, -0.0, 100},
+        {"zero step", 7, 0.0, 5.5, 100},
+        {"step too small to move", 7, 1e-300, 3.0, 100},
+        {"step that stops moving", 7, 0x1p-60, 0x1p-9, 500},
+        {"huge step", 5, 1e20, 0.0, 50},
+        {"huge accumulator", 5, 0.5, 1e18, 50},
+        {"NaN step", 5, std::numeric_limits<double>::quiet_NaN(), 0.0, 10},
+        {"infinite accumulator", 5, 1.0, std::numeric_limits<double>::infinity(), 10},
+    };
+    for (int k = 1; k <= 7; k += 3)
+        for (const double side : {-1.0, 1.0})
+            for (const double a : {std::ldexp(1.0, k) - std::ldexp(1.0, k - 52), std::ldexp(1.0, k),
+                                   std::ldexp(1.0, k) + std::ldexp(1.0, k - 52)}) {
+                channels.push_back({"next to a power of two", 128, 0.003, side * a, 2000});
+                channels.push_back({"next to a power of two, down", 128, -0.003, side * a, 2000});
+            }
+    std::mt19937 rng(31);
+    for (int i = 0; i < 300; ++i) {
+        // Gradients as the painters make them, some passed over in part.
+        const int from = static_cast<int>(rng() % 256), to = static_cast<int>(rng() % 256);
+        const int length = 2 + static_cast<int>(rng() % 5000);
+        const double s = static_cast<double>(to - from) / length;
+        double a = 0.0;
+        for (std::uint32_t hidden = rng() % 3 == 0 ? rng() % static_cast<std::uint32_t>(length) : 0; hidden > 0; --hidden)
+            a = a + s;
+        channels.push_back({"gradient", static_cast<double>(from), s, a, static_cast<std::size_t>(length)});
+    }
+    for (const Channel& ch : channels) {
+        SCOPED_TRACE(ch.what);
+        kernels::ChannelStretches stretches(ch.c, ch.s, ch.a, ch.lines);
+        double a = ch.a;
+        for (std::size_t line = 0;;) {
+            const kernels::Stretch& st = stretches.now;
+            for (std::uint64_t j = 0; j < st.lines; ++j, ++line) {
+                ASSERT_EQ((st.z + j * st.step) >> 56, ChannelByte(ch.c + a)) << "line " << line;
+                a = a + ch.s;
+            }
+            ASSERT_TRUE(SameBits(st.next, a)) << "after line " << line;
+            if (line == ch.lines) break;
+            stretches.Next();
+        }
+    }
+}
+
+// Long runs, side by side in every lane arrangement, against one line at a
+// time: gradients through many binades up and down, ties, accumulators
+// passed over to the middle of a run or next to powers of two and to 255,
+// zero steps, steps the guard refuses at the last line or a few before it,
+// and the awkward runs of the test above mixed in, so that one group of
+// lanes holds runs of every kind. Lines past a run's needed ones are only
+// room to work in, and its accumulator is then left as it may be.
+TEST(Kernels, LongColourRunsMatchOneLineAtATimeAtEveryLevel) {
+    const CPaintEffects fx;
+    const auto gradient = [&](COLORREF from, COLORREF to, int length, std::uint64_t hidden = 0) {
+        ColourRun run{from, fx.GradientStep(from, to, length), {}};
+        SkipAccumulateUp(run.acc, run.base, run.step, hidden);
+        return run;
+    };
+    const double tie = TieStep(0.01, -47);
+    std::vector<ColourRun> kinds = {
+        gradient(RGB(0, 0, 0), RGB(255, 254, 253), 4093),
+        gradient(RGB(255, 250, 200), RGB(0, 3, 1), 3001),
+        gradient(RGB(255, 100, 100), RGB(100, 100, 255), 2048),
+        gradient(RGB(3, 1, 128), RGB(250, 255, 0), 4099),
+        gradient(RGB(0, 0, 0), RGB(255, 255, 255), 765),  // a third a line: sums land next to integers
+        gradient(RGB(10, 20, 30), RGB(255, 255, 255), 2500),
+        gradient(RGB(10, 20, 30), RGB(255, 255, 255), 2500, 1700),
+        gradient(RGB(40, 200, 7), RGB(201, 13, 255), 3333, 12345 % 3333),
+        // Steep: red and green start stretches a few lines below 128, as
+        // their accumulators pass 32 and 64.
+        gradient(RGB(95, 63, 31), RGB(255, 255, 255), 600),
+        ColourRun{RGB(10, 10, 3), {tie, tie, 5 * 0x1p-48}, {60.0, 64.0 + 0x1p-46, 40.0}},
+        ColourRun{RGB(128, 128, 128), {0.003, -0.003, 0.003}, {8.0 - 0x1p-49, -16.0, 64.0 + 0x1p-46}},
+        ColourRun{RGB(200, 100, 50), {1e-3, 0.0, -0.0}, {54.0, -0.0, 7.5}},
+        ColourRun{RGB(200, 50, 5), {0.05, -0.05, 0.1}, {-100.0, 100.0, 0x1p-7}},
+    };
+    std::mt19937 rng(77);
+    std::vector<ColourRun> awkward(6);
+    for (ColourRun& run : awkward) run = RandomRun(rng);
+    const std::size_t counts[] = {2, 7, 129, 1000, 2048, 2049, 3001, 4100};
+    const std::size_t widths[] = {1, 3, 4, 5, 8, 13, 16};
+    std::vector<SimdLevel> levels = LevelsHere();
+    levels.insert(levels.begin(), SimdLevel::Portable);
+    for (const SimdLevel level : levels) {
+        SCOPED_TRACE(SimdLevelName(level));
+        const ColourRunsKernel kernel = ColourRunsFor(level);
+        std::size_t next = 0;
+        for (const bool mixed : {false, true})
+            for (const std::size_t count : counts)
+                for (const std::size_t runs : widths) {
+                    std::vector<ColourRun> mine(runs);
+                    for (std::size_t r = 0; r < runs; ++r) {
+                        ColourRun& run = mine[r];
+                        run = mixed && r % 3 == 1 ? awkward[next % awkward.size()] : kinds[next % kinds.size()];
+                        ++next;
+                        // Some runs need fewer lines, some all; some stop
+                        // right at the guard: their last step (or one a few
+                        // lines earlier) reaches past 255.
+                        const std::uint32_t pick = rng() % 8;
+                        if (pick == 0) run.needed = 1 + rng() % count;
+                        if (pick == 1) run.needed = count;
+                        if (pick == 2 || pick == 3) {
+                            const std::size_t length = count - (pick == 2 ? 1 : 5 < count ? 5 : 1);
+                            run = gradient(RGB(rng() % 256, 255, rng() % 256), RGB(255, rng() % 256, 255),
+                                           static_cast<int>(length == 0 ? 1 : length));
+                        }
+                    }
+                    std::vector<ColourRun> theirs = mine;
+                    std::vector<COLORREF> a(runs * count, 0xDEADBEEF), b(runs * count, 0xDEADBEEF);
+                    kernel(mine.data(), runs, count, a.data(), count);
+                    ReferenceRuns(theirs.data(), runs, count, b.data(), count);
+                    for (std::size_t r = 0; r < runs; ++r) {
+                        const bool all = mine[r].needed == 0 || mine[r].needed >= count;
+                        const std::size_t lines = all ? count : mine[r].needed;
+                        for (std::size_t i = 0; i < lines; ++i)
+                            ASSERT_EQ(a[r * count + i], b[r * count + i])
+                                << count << " lines of " << runs << " runs: run " << r << ", line " << i;
+                        if (all) {
+                            ASSERT_TRUE(SameBits(mine[r].acc.red, theirs[r].acc.red) &&
+                                        SameBits(mine[r].acc.green, theirs[r].acc.green) &&
+                                        SameBits(mine[r].acc.blue, theirs[r].acc.blue))
+                                << count << " lines of " << runs << " runs: run " << r;
+                        }
+                    }
+                }
     }
 }
 

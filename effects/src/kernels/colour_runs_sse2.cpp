@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "colour_runs_check.h"
+#include "colour_runs_fixed.h"
 
 namespace vemora {
 
@@ -16,7 +17,12 @@ __m128d Select(__m128d mask, __m128d taken, __m128d kept) {
     return _mm_or_pd(_mm_and_pd(mask, taken), _mm_andnot_pd(mask, kept));
 }
 
-// Two runs whose channel values all truncate within 32 bits.
+// Two runs whose channel values all truncate within 32 bits. Guarded: every
+// step under AccumulateUp's guard; otherwise the guard is known to let every
+// step through. Masked: a channel's value may truncate outside 0..255, so
+// only its low eight bits are kept; otherwise every one is known to be a
+// byte already.
+template <bool kGuarded, bool kMasked>
 void Two(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
     const __m128d cr = _mm_setr_pd(RedOfRun(runs[0]), RedOfRun(runs[1]));
     const __m128d cg = _mm_setr_pd(GreenOfRun(runs[0]), GreenOfRun(runs[1]));
@@ -35,15 +41,24 @@ void Two(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) 
     COLORREF* second = out + stride;
     for (std::size_t i = 0; i < count; ++i) {
         const __m128d tr = _mm_add_pd(cr, ar), tg = _mm_add_pd(cg, ag), tb = _mm_add_pd(cb, ab);
-        const __m128d mr = _mm_cmple_pd(_mm_add_pd(tr, sr), limit);
-        const __m128d mg = _mm_cmple_pd(_mm_add_pd(csg, ag), limit);
-        const __m128d mb = _mm_cmple_pd(_mm_add_pd(tb, sb), limit);
-        ar = Select(mr, _mm_add_pd(ar, sr), ar);
-        ag = Select(mg, _mm_add_pd(ag, sg), ag);
-        ab = Select(mb, _mm_add_pd(ab, sb), ab);
-        const __m128i r = _mm_and_si128(_mm_cvttpd_epi32(tr), byte);
-        const __m128i g = _mm_and_si128(_mm_cvttpd_epi32(tg), byte);
-        const __m128i b = _mm_and_si128(_mm_cvttpd_epi32(tb), byte);
+        if constexpr (kGuarded) {
+            const __m128d mr = _mm_cmple_pd(_mm_add_pd(tr, sr), limit);
+            const __m128d mg = _mm_cmple_pd(_mm_add_pd(csg, ag), limit);
+            const __m128d mb = _mm_cmple_pd(_mm_add_pd(tb, sb), limit);
+            ar = Select(mr, _mm_add_pd(ar, sr), ar);
+            ag = Select(mg, _mm_add_pd(ag, sg), ag);
+            ab = Select(mb, _mm_add_pd(ab, sb), ab);
+        } else {
+            ar = _mm_add_pd(ar, sr);
+            ag = _mm_add_pd(ag, sg);
+            ab = _mm_add_pd(ab, sb);
+        }
+        __m128i r = _mm_cvttpd_epi32(tr), g = _mm_cvttpd_epi32(tg), b = _mm_cvttpd_epi32(tb);
+        if constexpr (kMasked) {
+            r = _mm_and_si128(r, byte);
+            g = _mm_and_si128(g, byte);
+            b = _mm_and_si128(b, byte);
+        }
         const __m128i colour = _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
         first[i] = static_cast<COLORREF>(_mm_cvtsi128_si32(colour));
         second[i] = static_cast<COLORREF>(_mm_cvtsi128_si32(_mm_srli_si128(colour, 4)));
@@ -55,17 +70,64 @@ void Two(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) 
     for (int lane = 0; lane < 2; ++lane) runs[lane].acc = ColorDelta{acc[0][lane], acc[1][lane], acc[2][lane]};
 }
 
+// A channel of one run in fixed point, four lines at a time: lo holds lines
+// i and i + 1, hi lines i + 2 and i + 3. Without byte shuffles the top bytes
+// are shifted into place and masked.
+struct FourLines {
+    static constexpr std::size_t kLines = 4;
+    __m128i lo, hi, step4;
+
+    explicit FourLines(const kernels::Stretch& stretch) {
+        const std::uint64_t z = stretch.z, s = stretch.step;
+        const auto at = [z, s](std::uint64_t k) { return static_cast<long long>(z + k * s); };
+        lo = _mm_set_epi64x(at(1), at(0));
+        hi = _mm_set_epi64x(at(3), at(2));
+        step4 = _mm_set1_epi64x(static_cast<long long>(4 * s));
+    }
+    void Advance() { By(step4); }
+    void Skip(std::uint64_t lines, std::uint64_t step) { By(_mm_set1_epi64x(static_cast<long long>(lines * step))); }
+    void By(__m128i d) {
+        lo = _mm_add_epi64(lo, d);
+        hi = _mm_add_epi64(hi, d);
+    }
+
+    static __m128i Pixels(const FourLines lanes[3]) {
+        const __m128i green = _mm_set1_epi64x(0xFF00), blue = _mm_set1_epi64x(0xFF0000);
+        const auto pack = [&](__m128i r, __m128i g, __m128i b) {
+            return _mm_or_si128(_mm_srli_epi64(r, 56), _mm_or_si128(_mm_and_si128(_mm_srli_epi64(g, 48), green),
+                                                                    _mm_and_si128(_mm_srli_epi64(b, 40), blue)));
+        };
+        const __m128i first = pack(lanes[0].lo, lanes[1].lo, lanes[2].lo);
+        const __m128i second = pack(lanes[0].hi, lanes[1].hi, lanes[2].hi);
+        // The low 32 bits of each quadword, in order.
+        return _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+    static void Store(COLORREF* line, const FourLines lanes[3]) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line), Pixels(lanes));
+    }
+    static void StoreFirst(COLORREF* line, const FourLines lanes[3], std::size_t lines) {
+        alignas(16) COLORREF pixels[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(pixels), Pixels(lanes));
+        for (std::size_t i = 0; i < lines; ++i) line[i] = pixels[i];
+    }
+};
+
+// The kernel for SideBySide. A stretch costs about as much to plan and start
+// as fixed point saves on kLinesPerStretch lines.
+struct Sse2 {
+    static constexpr std::size_t kRuns = 2, kLinesPerStretch = 60;
+    using Lanes = FourLines;
+    template <bool kGuarded, bool kMasked>
+    static void Doubles(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
+        Two<kGuarded, kMasked>(runs, count, out, stride);
+    }
+};
+
 }  // namespace
 
 void ColourRunsSse2(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out, std::size_t stride) {
-    std::size_t r = 0;
-    for (; r + 2 <= nruns; r += 2) {
-        if (kernels::RunFitsInt32(runs[r], count) && kernels::RunFitsInt32(runs[r + 1], count))
-            Two(runs + r, count, out + r * stride, stride);
-        else
-            ColourRunsPortable(runs + r, 2, count, out + r * stride, stride);
-    }
-    if (r < nruns) ColourRunsPortable(runs + r, nruns - r, count, out + r * stride, stride);
+    kernels::SideBySide<Sse2>(runs, nruns, count, out, stride);
 }
 
 }  // namespace vemora
