@@ -329,21 +329,28 @@ void ColumnsToRows8Avx2(const COLORREF* const columns[8], COLORREF* pixels, std:
     EightByEight(columns, 0, pixels, stride);
 }
 
-// Single pixels up to a 32-byte boundary, streaming stores from there.
+// Whole cache lines only go past the caches: a line partly written so would
+// be read and written back in memory. Single pixels up to the first line's
+// start and after the last one's end.
 void FillStreamingAvx2(COLORREF* pixels, std::size_t n, COLORREF colour) {
     const __m256i v = _mm256_set1_epi32(static_cast<int>(colour));
     std::size_t i = 0;
-    for (; i < n && (reinterpret_cast<std::uintptr_t>(pixels + i) & 31) != 0; ++i) pixels[i] = colour;
-    for (; i + 8 <= n; i += 8) _mm256_stream_si256(reinterpret_cast<__m256i*>(pixels + i), v);
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(pixels + i) & 63) != 0; ++i) pixels[i] = colour;
+    for (; i + 16 <= n; i += 16) {
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(pixels + i), v);
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(pixels + i + 8), v);
+    }
     for (; i < n; ++i) pixels[i] = colour;
 }
 
 void CopyStreamingAvx2(COLORREF* pixels, const COLORREF* src, std::size_t n) {
     const __m256i mask = _mm256_set1_epi32(0x00FFFFFF);
     std::size_t i = 0;
-    for (; i < n && (reinterpret_cast<std::uintptr_t>(pixels + i) & 31) != 0; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
-    for (; i + 8 <= n; i += 8)
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(pixels + i) & 63) != 0; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
+    for (; i + 16 <= n; i += 16) {
         _mm256_stream_si256(reinterpret_cast<__m256i*>(pixels + i), _mm256_and_si256(Load(src + i), mask));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(pixels + i + 8), _mm256_and_si256(Load(src + i + 8), mask));
+    }
     for (; i < n; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
 }
 

@@ -105,22 +105,26 @@ void ColumnsToRowsOf(const COLORREF* const* columns, COLORREF* pixels, std::ptrd
             FourByFour(columns + left, static_cast<std::size_t>(first), pixels + first * stride + left, stride);
 }
 
-// Single pixels up to a 16-byte boundary, streaming stores from there.
+// Whole cache lines only go past the caches: a line partly written so would
+// be read and written back in memory. Single pixels up to the first line's
+// start and after the last one's end.
 void FillStreaming(COLORREF* pixels, std::size_t n, COLORREF colour) {
     const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
     std::size_t i = 0;
-    for (; i < n && (reinterpret_cast<std::uintptr_t>(pixels + i) & 15) != 0; ++i) pixels[i] = colour;
-    for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(pixels + i), v);
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(pixels + i) & 63) != 0; ++i) pixels[i] = colour;
+    for (; i + 16 <= n; i += 16)
+        for (std::size_t k = 0; k < 16; k += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(pixels + i + k), v);
     for (; i < n; ++i) pixels[i] = colour;
 }
 
 void CopyStreaming(COLORREF* pixels, const COLORREF* src, std::size_t n) {
     const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
     std::size_t i = 0;
-    for (; i < n && (reinterpret_cast<std::uintptr_t>(pixels + i) & 15) != 0; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
-    for (; i + 4 <= n; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(pixels + i),
-                         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), mask));
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(pixels + i) & 63) != 0; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
+    for (; i + 16 <= n; i += 16)
+        for (std::size_t k = 0; k < 16; k += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(pixels + i + k),
+                             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + k)), mask));
     for (; i < n; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
 }
 
