@@ -13,6 +13,7 @@
 
 #include "colour_channels.h"
 #include "desaturate_table.h"
+#include "levels_here.h"
 #include "pixel_kernels.h"
 #include "recolour_forms.h"
 #include "vemora/raster/simd.h"
@@ -216,13 +217,6 @@ TEST(RecolourForms, MeanFormsAreExactOutsideTightFloors) {
     EXPECT_FALSE(DeriveMeanFormAvx2(byGrey.data(), &form));
 }
 #endif
-
-std::vector<SimdLevel> LevelsHere() {
-    std::vector<SimdLevel> levels;
-    for (SimdLevel l : {SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512})
-        if (l <= BestSimdLevel()) levels.push_back(l);
-    return levels;
-}
 
 // A channel near black, near white, or anywhere.
 std::uint32_t Channel(std::mt19937& rng, int kind) {
