@@ -1,7 +1,7 @@
 // Colour runs two at a time, in the two double lanes of WebAssembly's
 // SIMD128, the same operations as the SSE2 kernel, and in fixed point four
-// lines at a time. Truncation saturates there, so only runs whose values all
-// lie well inside 32 bits take the double lanes.
+// lines at a time. Only runs whose values all lie well inside 32 bits take the
+// double lanes.
 #include <wasm_simd128.h>
 
 #include "colour_runs_check.h"
@@ -14,6 +14,12 @@ namespace {
 using kernels::BlueOfRun;
 using kernels::GreenOfRun;
 using kernels::RedOfRun;
+
+// Each lane's value truncated, modulo 2^32, in the low half of the lane: for
+// |v| < 2^51, trunc(v) + 1.5 * 2^52 is exact and lies in [2^52, 2^53), where
+// a double's low mantissa bits are the integer itself. (Two instructions where
+// a saturating conversion takes four.)
+v128_t Truncated(v128_t v) { return wasm_f64x2_add(wasm_f64x2_trunc(v), wasm_f64x2_splat(0x1.8p52)); }
 
 // Two runs whose channel values all truncate within 32 bits. Guarded: every
 // step under AccumulateUp's guard; otherwise the guard is known to let every
@@ -51,20 +57,15 @@ void Two(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) 
             ag = wasm_f64x2_add(ag, sg);
             ab = wasm_f64x2_add(ab, sb);
         }
-        v128_t r = wasm_i32x4_trunc_sat_f64x2_zero(tr), g = wasm_i32x4_trunc_sat_f64x2_zero(tg),
-               b = wasm_i32x4_trunc_sat_f64x2_zero(tb);
+        v128_t r = Truncated(tr), g = Truncated(tg), b = Truncated(tb);
         if constexpr (kMasked) {
             r = wasm_v128_and(r, byte);
             g = wasm_v128_and(g, byte);
             b = wasm_v128_and(b, byte);
         }
-        // Put together a byte higher and shifted down: clang 14 narrows a
-        // conversion whose top lanes go unused, red's otherwise, and then
-        // converts it a lane at a time.
-        const v128_t colour = wasm_u32x4_shr(
-            wasm_v128_or(wasm_v128_or(wasm_i32x4_shl(r, 8), wasm_i32x4_shl(g, 16)), wasm_i32x4_shl(b, 24)), 8);
+        const v128_t colour = wasm_v128_or(wasm_v128_or(r, wasm_i32x4_shl(g, 8)), wasm_i32x4_shl(b, 16));
         first[i] = static_cast<COLORREF>(wasm_i32x4_extract_lane(colour, 0));
-        second[i] = static_cast<COLORREF>(wasm_i32x4_extract_lane(colour, 1));
+        second[i] = static_cast<COLORREF>(wasm_i32x4_extract_lane(colour, 2));
     }
     double acc[3][2];
     wasm_v128_store(acc[0], ar);
