@@ -76,6 +76,8 @@ RecolourRowsKernel RecolourRowsFor(SimdLevel level) {
         case SimdLevel::Portable:
         case SimdLevel::Simd128: break;
     }
+#elif defined(VEMORA_WASM_KERNELS)
+    if (level == SimdLevel::Simd128) return RecolourRowsSimd128;
 #else
     (void)level;
 #endif
@@ -91,6 +93,8 @@ const PixelKernels& PixelKernelsFor(SimdLevel level) {
         case SimdLevel::Portable:
         case SimdLevel::Simd128: break;
     }
+#elif defined(VEMORA_WASM_KERNELS)
+    if (level == SimdLevel::Simd128) return kSimd128PixelKernels;
 #else
     (void)level;
 #endif

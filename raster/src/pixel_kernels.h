@@ -72,6 +72,9 @@ extern const PixelKernels kSse2PixelKernels;
 extern const PixelKernels kAvx2PixelKernels;
 extern const PixelKernels kAvx512PixelKernels;
 #endif
+#if defined(VEMORA_WASM_KERNELS)
+extern const PixelKernels kSimd128PixelKernels;
+#endif
 
 // The kernels of a level: the portable ones where the build has none for it.
 const PixelKernels& PixelKernelsFor(SimdLevel level);
@@ -87,6 +90,10 @@ void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
                       const PixelTables& tables);
 void RecolourRowsAvx2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
                       const PixelTables& tables);
+#endif
+#if defined(VEMORA_WASM_KERNELS)
+void RecolourRowsSimd128(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                         const PixelTables& tables);
 #endif
 
 RecolourRowsKernel RecolourRowsFor(SimdLevel level);

@@ -66,5 +66,9 @@ bool NextMeanWeights(const std::uint8_t* byGrey, int& d, MeanForm* form);
 // AVX2 code that applies it; false when there is none worth using.
 bool DeriveMeanFormAvx2(const std::uint8_t* byGrey, MeanForm* form);
 #endif
+#if defined(VEMORA_WASM_KERNELS)
+// The same with the SIMD128 code.
+bool DeriveMeanFormSimd128(const std::uint8_t* byGrey, MeanForm* form);
+#endif
 
 }  // namespace vemora

@@ -13,6 +13,10 @@
 # (PaintInBands), which must give the same pixels; not under qemu-i386,
 # which cannot run threads (see tests/golden/CMakeLists.txt).
 #
+# The WebAssembly configuration runs the kernels' tests as well, whose
+# SIMD128 level no other configuration has: every kernel against the
+# portable code on awkward inputs.
+#
 # Flags are the user's CMAKE_CXX_FLAGS on top of the project's own; the cross
 # builds add flags that would change results if the project's exact-maths
 # options did not take precedence.
@@ -75,13 +79,20 @@ for config in "${configs[@]}"; do
     clang) export CC=clang CXX=clang++ ;;
     *) unset CC CXX ;;
   esac
+  targets=(vemora_golden) tests='^golden(\.[a-z0-9]+|_threads_[0-9]+)?$'
+  if [[ $name == wasm32-* ]]; then
+    targets+=(vemora_unit_tests)
+    tests+='|^(Kernels|RecolourForms)\.'
+  fi
   cmake "${args[@]}" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-  cmake --build "$dir" -j "$jobs" --target vemora_golden >"$dir.build.log" 2>&1 || { cat "$dir.build.log"; exit 1; }
-  if ctest --test-dir "$dir" -R '^golden(\.[a-z0-9]+|_threads_[0-9]+)?$' -V >"$dir.test.log" 2>&1; then
+  cmake --build "$dir" -j "$jobs" --target "${targets[@]}" >"$dir.build.log" 2>&1 || { cat "$dir.build.log"; exit 1; }
+  if ctest --test-dir "$dir" -R "$tests" -V >"$dir.test.log" 2>&1; then
     grep -o 'golden \[.*' "$dir.test.log"
+    grep -oE '(Kernels|RecolourForms)\.[A-Za-z]+ \.+ +Passed' "$dir.test.log" || true
     [ -z "$reference" ] && [ "$toolchain" = - ] && reference=$name
   else
     grep -o 'golden \[.*' "$dir.test.log" || tail -n 30 "$dir.test.log"
+    sed -n '/tests FAILED:/,$p' "$dir.test.log"
     failed+=("$name")
   fi
   [ -d "$dir/wineprefix" ] && WINEPREFIX=$PWD/$dir/wineprefix wineserver -k 2>/dev/null || true

@@ -21,6 +21,7 @@
 #include "colour_runs.h"
 #include "desaturate_table.h"
 #include "kernels/colour_runs_fixed.h"
+#include "levels_here.h"
 #include "pixel_kernels.h"
 #include "vemora/effects/paint_effects.h"
 #include "vemora/raster/simd.h"
@@ -28,13 +29,6 @@
 using namespace vemora;
 
 namespace {
-
-std::vector<SimdLevel> LevelsHere() {
-    std::vector<SimdLevel> levels;
-    for (SimdLevel l : {SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512})
-        if (l <= BestSimdLevel()) levels.push_back(l);
-    return levels;
-}
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -13,6 +13,7 @@
 
 #include "colour_channels.h"
 #include "desaturate_table.h"
+#include "levels_here.h"
 #include "pixel_kernels.h"
 #include "recolour_forms.h"
 #include "vemora/raster/simd.h"
@@ -160,20 +161,31 @@ TEST(RecolourForms, ChannelFormsShareTablesAndKeepIdentities) {
     EXPECT_FALSE(DeriveChannelForms(tables, &forms));
 }
 
+// The mean form's derivation on this processor: with AVX2 on x86, with
+// SIMD128 in WebAssembly; none elsewhere.
+using MeanFormDerivation = bool (*)(const std::uint8_t* byGrey, MeanForm* form);
+MeanFormDerivation MeanFormDerivationHere() {
 #if defined(VEMORA_X86_KERNELS)
-bool HasAvx2() { return BestSimdLevel() >= SimdLevel::Avx2 && BestSimdLevel() != SimdLevel::Simd128; }
+    return BestSimdLevel() >= SimdLevel::Avx2 ? DeriveMeanFormAvx2 : nullptr;
+#elif defined(VEMORA_WASM_KERNELS)
+    return DeriveMeanFormSimd128;
+#else
+    return nullptr;
+#endif
+}
 
 // Whether entry (grey, c) is one the form answers for.
 bool Covered(const MeanForm& f, int grey, int c) { return c > grey ? grey >= f.greyFloor : c >= f.channelFloor; }
 
 TEST(RecolourForms, MeanFormsAreExactOutsideTightFloors) {
-    if (!HasAvx2()) GTEST_SKIP() << "the mean form is derived with AVX2";
+    const MeanFormDerivation derive = MeanFormDerivationHere();
+    if (derive == nullptr) GTEST_SKIP() << "the mean form is derived with AVX2 or SIMD128";
     Table byGrey(65536);
     MeanForm form;
     for (int percent = -50; percent <= 150; ++percent) {
         SCOPED_TRACE(testing::Message() << "percent " << percent);
         DesaturateTablePortable(percent, byGrey.data());
-        const bool claimed = DeriveMeanFormAvx2(byGrey.data(), &form);
+        const bool claimed = derive(byGrey.data(), &form);
         if (percent >= 0 && percent <= 100) {
             EXPECT_TRUE(claimed);
         }
@@ -208,20 +220,12 @@ TEST(RecolourForms, MeanFormsAreExactOutsideTightFloors) {
         DesaturateTablePortable(static_cast<int>(rng() % 101), byGrey.data());
         const int grey = 100 + static_cast<int>(rng() % 156), c = 100 + static_cast<int>(rng() % 156);
         byGrey[grey * 256 + c] ^= 1;
-        if (DeriveMeanFormAvx2(byGrey.data(), &form)) {
+        if (derive(byGrey.data(), &form)) {
             EXPECT_FALSE(Covered(form, grey, c));
         }
     }
     for (auto& e : byGrey) e = static_cast<std::uint8_t>(rng());
-    EXPECT_FALSE(DeriveMeanFormAvx2(byGrey.data(), &form));
-}
-#endif
-
-std::vector<SimdLevel> LevelsHere() {
-    std::vector<SimdLevel> levels;
-    for (SimdLevel l : {SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512})
-        if (l <= BestSimdLevel()) levels.push_back(l);
-    return levels;
+    EXPECT_FALSE(derive(byGrey.data(), &form));
 }
 
 // A channel near black, near white, or anywhere.
@@ -267,7 +271,7 @@ void ExpectRowsAsPortable(const PixelTables& tables, std::mt19937& rng, const ch
                                 std::size_t{33}, std::size_t{63}, std::size_t{64}, std::size_t{70},
                                 std::size_t{1000}}) {
         // Few rows, below where the forms pay, and many, above it.
-        for (const std::size_t rows : {std::size_t{3}, 12000 / std::max<std::size_t>(n, 1)}) {
+        for (const std::size_t rows : {std::size_t{3}, 16000 / std::max<std::size_t>(n, 1)}) {
             const std::size_t stride = n + 3;
             ExpectAsPortable(tables, Picture(rng, rows, n, stride), rows, n, stride, what);
             if (testing::Test::HasFatalFailure()) return;

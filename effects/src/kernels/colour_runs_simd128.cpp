@@ -1,9 +1,11 @@
 // Colour runs two at a time, in the two double lanes of WebAssembly's
-// SIMD128, the same operations as the SSE2 kernel. Truncation saturates
-// there, so only runs whose values all lie well inside 32 bits come here.
+// SIMD128, the same operations as the SSE2 kernel, and in fixed point four
+// lines at a time. Only runs whose values all lie well inside 32 bits take the
+// double lanes.
 #include <wasm_simd128.h>
 
 #include "colour_runs_check.h"
+#include "colour_runs_fixed.h"
 
 namespace vemora {
 
@@ -13,10 +15,18 @@ using kernels::BlueOfRun;
 using kernels::GreenOfRun;
 using kernels::RedOfRun;
 
+// Each lane's value truncated, modulo 2^32, in the low half of the lane: for
+// |v| < 2^51, trunc(v) + 1.5 * 2^52 is exact and lies in [2^52, 2^53), where
+// a double's low mantissa bits are the integer itself. (Two instructions where
+// a saturating conversion takes four.)
+v128_t Truncated(v128_t v) { return wasm_f64x2_add(wasm_f64x2_trunc(v), wasm_f64x2_splat(0x1.8p52)); }
+
 // Two runs whose channel values all truncate within 32 bits. Guarded: every
 // step under AccumulateUp's guard; otherwise the guard is known to let every
-// step through.
-template <bool kGuarded>
+// step through. Masked: a channel's value may truncate outside 0..255, so
+// only its low eight bits are kept; otherwise every one is known to be a
+// byte already.
+template <bool kGuarded, bool kMasked>
 void Two(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
     const v128_t cr = wasm_f64x2_make(RedOfRun(runs[0]), RedOfRun(runs[1]));
     const v128_t cg = wasm_f64x2_make(GreenOfRun(runs[0]), GreenOfRun(runs[1]));
@@ -47,33 +57,88 @@ void Two(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) 
             ag = wasm_f64x2_add(ag, sg);
             ab = wasm_f64x2_add(ab, sb);
         }
-        const v128_t r = wasm_v128_and(wasm_i32x4_trunc_sat_f64x2_zero(tr), byte);
-        const v128_t g = wasm_v128_and(wasm_i32x4_trunc_sat_f64x2_zero(tg), byte);
-        const v128_t b = wasm_v128_and(wasm_i32x4_trunc_sat_f64x2_zero(tb), byte);
+        v128_t r = Truncated(tr), g = Truncated(tg), b = Truncated(tb);
+        if constexpr (kMasked) {
+            r = wasm_v128_and(r, byte);
+            g = wasm_v128_and(g, byte);
+            b = wasm_v128_and(b, byte);
+        }
         const v128_t colour = wasm_v128_or(wasm_v128_or(r, wasm_i32x4_shl(g, 8)), wasm_i32x4_shl(b, 16));
         first[i] = static_cast<COLORREF>(wasm_i32x4_extract_lane(colour, 0));
-        second[i] = static_cast<COLORREF>(wasm_i32x4_extract_lane(colour, 1));
+        second[i] = static_cast<COLORREF>(wasm_i32x4_extract_lane(colour, 2));
     }
-    runs[0].acc = ColorDelta{wasm_f64x2_extract_lane(ar, 0), wasm_f64x2_extract_lane(ag, 0), wasm_f64x2_extract_lane(ab, 0)};
-    runs[1].acc = ColorDelta{wasm_f64x2_extract_lane(ar, 1), wasm_f64x2_extract_lane(ag, 1), wasm_f64x2_extract_lane(ab, 1)};
+    double acc[3][2];
+    wasm_v128_store(acc[0], ar);
+    wasm_v128_store(acc[1], ag);
+    wasm_v128_store(acc[2], ab);
+    for (int lane = 0; lane < 2; ++lane) runs[lane].acc = ColorDelta{acc[0][lane], acc[1][lane], acc[2][lane]};
 }
+
+// A channel of one run in fixed point, four lines at a time: lo holds lines
+// i and i + 1, hi lines i + 2 and i + 3. Each line's channel byte is the top
+// byte of its 64-bit lane, which a byte swizzle puts in place.
+struct FourLines {
+    static constexpr std::size_t kLines = 4;
+    v128_t lo, hi, step4;
+
+    explicit FourLines(const kernels::Stretch& stretch) {
+        const std::uint64_t z = stretch.z, s = stretch.step;
+        lo = wasm_u64x2_make(z, z + s);
+        hi = wasm_u64x2_make(z + 2 * s, z + 3 * s);
+        step4 = wasm_u64x2_splat(4 * s);
+    }
+    void Advance() { By(step4); }
+    void Skip(std::uint64_t lines, std::uint64_t step) { By(wasm_u64x2_splat(lines * step)); }
+    void By(v128_t d) {
+        lo = wasm_i64x2_add(lo, d);
+        hi = wasm_i64x2_add(hi, d);
+    }
+
+    // The top bytes of both lanes of a channel's two lines to byte kAt of
+    // their pixels, kFirst being the first of them; every other byte
+    // cleared, as an index past 15 gives zero (0x80, which a swizzle of
+    // constant indices can take as it is).
+    template <int kAt, int kFirst>
+    static v128_t Place(v128_t lanes) {
+        constexpr auto index = [](int byte) {
+            const int pixel = byte / 4;
+            return byte % 4 == kAt && (pixel == kFirst || pixel == kFirst + 1) ? 7 + 8 * (pixel - kFirst) : -128;
+        };
+        return wasm_i8x16_swizzle(
+            lanes, wasm_i8x16_const(index(0), index(1), index(2), index(3), index(4), index(5), index(6), index(7),
+                                    index(8), index(9), index(10), index(11), index(12), index(13), index(14),
+                                    index(15)));
+    }
+    static v128_t Pixels(const FourLines lanes[3]) {
+        return wasm_v128_or(
+            wasm_v128_or(wasm_v128_or(Place<0, 0>(lanes[0].lo), Place<0, 2>(lanes[0].hi)),
+                         wasm_v128_or(Place<1, 0>(lanes[1].lo), Place<1, 2>(lanes[1].hi))),
+            wasm_v128_or(Place<2, 0>(lanes[2].lo), Place<2, 2>(lanes[2].hi)));
+    }
+    static void Store(COLORREF* line, const FourLines lanes[3]) { wasm_v128_store(line, Pixels(lanes)); }
+    static void StoreFirst(COLORREF* line, const FourLines lanes[3], std::size_t lines) {
+        COLORREF pixels[4];
+        wasm_v128_store(pixels, Pixels(lanes));
+        for (std::size_t i = 0; i < lines; ++i) line[i] = pixels[i];
+    }
+};
+
+// The kernel for SideBySide. A stretch costs about as much to plan and start
+// as fixed point saves on kLinesPerStretch lines.
+struct Simd128 {
+    static constexpr std::size_t kRuns = 2, kLinesPerStretch = 30;
+    using Lanes = FourLines;
+    template <bool kGuarded, bool kMasked>
+    static void Doubles(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
+        Two<kGuarded, kMasked>(runs, count, out, stride);
+    }
+};
 
 }  // namespace
 
 void ColourRunsSimd128(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out,
                        std::size_t stride) {
-    std::size_t r = 0;
-    for (; r + 2 <= nruns; r += 2) {
-        const bool fits = kernels::RunFitsInt32(runs[r], count) && kernels::RunFitsInt32(runs[r + 1], count);
-        const bool free = kernels::GuardAlwaysPasses(runs[r], count) && kernels::GuardAlwaysPasses(runs[r + 1], count);
-        if (fits && free)
-            Two<false>(runs + r, count, out + r * stride, stride);
-        else if (fits)
-            Two<true>(runs + r, count, out + r * stride, stride);
-        else
-            ColourRunsPortable(runs + r, 2, count, out + r * stride, stride);
-    }
-    if (r < nruns) ColourRunsPortable(runs + r, nruns - r, count, out + r * stride, stride);
+    kernels::SideBySide<Simd128>(runs, nruns, count, out, stride);
 }
 
 }  // namespace vemora
