@@ -55,16 +55,19 @@ void ColourRunsPortable(ColourRun* runs, std::size_t nruns, std::size_t count, C
         ColourRun& run = runs[r];
         COLORREF* line = out + r * stride;
         if (kernels::RunFitsInt32(run, count) && kernels::GoesFreeButTheLastStep(run, count)) {
-            kernels::FreeButTheLast<OneLine>(
-                &run, 1, count, line, 0, kLinesPerStretch, [&](std::size_t lines) { FreeRun(run, lines, line); },
-                [&](std::size_t at) { ColourRunsPortable(&run, 1, 1, line + at, 0); });
+            kernels::FreeButTheLast<OneLine, 1>(
+                &run, count, line, 0, kLinesPerStretch, [](kernels::GroupPlan<1>& plan) { plan.PlanBatch(); },
+                [&](std::size_t lines) { FreeRun(run, lines, line); },
+                [&](std::size_t at) { GuardedLine(run, line + at); });
             continue;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            line[i] = OffsetColourOf(OFFSET_ADD, run.base, run.acc);
-            AccumulateUpOf(run.acc, run.base, run.step);
-        }
+        for (std::size_t i = 0; i < count; ++i) GuardedLine(run, line + i);
     }
+}
+
+void GuardedLine(ColourRun& run, COLORREF* line) {
+    *line = OffsetColourOf(OFFSET_ADD, run.base, run.acc);
+    AccumulateUpOf(run.acc, run.base, run.step);
 }
 
 ColourRunsKernel ColourRunsFor(SimdLevel level) {

@@ -162,17 +162,16 @@ TEST(Kernels, FixedPointStretchesFollowTheDoubleArithmetic) {
     }
     for (const Channel& ch : channels) {
         SCOPED_TRACE(ch.what);
-        kernels::ChannelStretches stretches(ch.c, ch.s, ch.a, ch.lines);
+        const kernels::Channel channel = kernels::ChannelOf(ch.c, ch.s);
         double a = ch.a;
-        for (std::size_t line = 0;;) {
-            const kernels::Stretch& st = stretches.now;
+        for (std::size_t line = 0; line < ch.lines;) {
+            const kernels::Stretch st = kernels::PlanStretch(channel, a, ch.lines - line);
+            ASSERT_TRUE(st.lines >= 1 && st.lines <= ch.lines - line) << "line " << line;
             for (std::uint64_t j = 0; j < st.lines; ++j, ++line) {
                 ASSERT_EQ((st.z + j * st.step) >> 56, ChannelByte(ch.c + a)) << "line " << line;
                 a = a + ch.s;
             }
             ASSERT_TRUE(SameBits(st.next, a)) << "after line " << line;
-            if (line == ch.lines) break;
-            stretches.Next();
         }
     }
 }

@@ -79,9 +79,8 @@ struct FourLines {
 
     explicit FourLines(const kernels::Stretch& stretch) {
         const std::uint64_t z = stretch.z, s = stretch.step;
-        const auto at = [z, s](std::uint64_t k) { return static_cast<long long>(z + k * s); };
-        lo = _mm_set_epi64x(at(1), at(0));
-        hi = _mm_set_epi64x(at(3), at(2));
+        lo = _mm_set_epi64x(static_cast<long long>(z + s), static_cast<long long>(z));
+        hi = _mm_add_epi64(lo, _mm_set1_epi64x(static_cast<long long>(2 * s)));
         step4 = _mm_set1_epi64x(static_cast<long long>(4 * s));
     }
     void Advance() { By(step4); }
@@ -118,6 +117,7 @@ struct FourLines {
 struct Sse2 {
     static constexpr std::size_t kRuns = 2, kLinesPerStretch = 60;
     using Lanes = FourLines;
+    static void Plan(kernels::GroupPlan<kRuns>& plan) { plan.PlanBatch(); }
     template <bool kGuarded, bool kMasked>
     static void Doubles(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
         Two<kGuarded, kMasked>(runs, count, out, stride);
