@@ -34,6 +34,10 @@ struct OneLine {
     explicit OneLine(const kernels::Stretch& stretch) : z(stretch.z), step(stretch.step) {}
     void Advance() { z += step; }
     void Skip(std::uint64_t lines, std::uint64_t by) { z += lines * by; }
+    void Take(const OneLine& other, bool yes) {
+        z = yes ? other.z : z;
+        step = yes ? other.step : step;
+    }
     static void Store(COLORREF* line, const OneLine lanes[3]) {
         *line = static_cast<COLORREF>((lanes[0].z >> 56) | ((lanes[1].z >> 48) & 0xFF00u) |
                                       ((lanes[2].z >> 40) & 0xFF0000u));

@@ -131,6 +131,12 @@ struct EightLines {
         lo = _mm256_add_epi64(lo, d);
         hi = _mm256_add_epi64(hi, d);
     }
+    void Take(const EightLines& other, bool yes) {
+        const __m256i mask = _mm256_set1_epi64x(yes ? -1 : 0);
+        lo = _mm256_blendv_epi8(lo, other.lo, mask);
+        hi = _mm256_blendv_epi8(hi, other.hi, mask);
+        step8 = _mm256_blendv_epi8(step8, other.step8, mask);
+    }
 
     static __m256i Pixels(const EightLines lanes[3]) {
         __m256i v = _mm256_setzero_si256();
@@ -179,29 +185,31 @@ __m256i Select(__m256i mask, __m256i taken, __m256i kept) { return _mm256_blendv
 // still ones, with the same bounds: a lane's stretch is one of those, but
 // where x leaves its binade it ends where a bound with a margin far beyond
 // the roundings of its quotient says, and so may end a line earlier.
-// Channels with few bits take the exact stretches of the scalar planner.
-void PlanFour(kernels::GroupPlan<4>& plan, std::size_t k) {
-    using kernels::kFraction;
-    const std::size_t first = 4 * k;
-    const kernels::Channel* ch = plan.ch + first;
-    const __m256d c = _mm256_setr_pd(ch[0].c, ch[1].c, ch[2].c, ch[3].c);
-    const __m256d s = _mm256_setr_pd(ch[0].s, ch[1].s, ch[2].s, ch[3].s);
-    const __m256i fixedBase = _mm256_slli_epi64(_mm256_castpd_si256(_mm256_add_pd(c, _mm256_set1_pd(0x1p52))), 56);
-    const auto flag = [](bool b) { return b ? -1LL : 0LL; };
-    const __m256i moves = _mm256_setr_epi64x(flag(ch[0].moves), flag(ch[1].moves), flag(ch[2].moves), flag(ch[3].moves));
-    // The biased exponent of a's binade in which each step is a tie.
-    const __m256i tie = _mm256_add_epi64(
-        _mm256_setr_epi64x(ch[0].lowestBit, ch[1].lowestBit, ch[2].lowestBit, ch[3].lowestBit), _mm256_set1_epi64x(1076));
-    const __m256i fraction = _mm256_set1_epi64x(static_cast<long long>(kFraction)), one = _mm256_set1_epi64x(1);
-    const __m256i zero = _mm256_setzero_si256();
-    __m256d a = _mm256_loadu_pd(plan.acc + first);
-    __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.left + first));
-    __m256i planned = zero;
-    for (unsigned n = 0; n < plan.kBatch; ++n) {
-        const __m256i active = _mm256_cmpgt_epi64(left, zero);
-        if (_mm256_testz_si256(active, active)) break;
-        planned = _mm256_sub_epi64(planned, active);
-        const __m256d b = _mm256_add_pd(a, s), t = _mm256_add_pd(c, a);
+class FourChains {
+public:
+    FourChains(const kernels::GroupPlan<4>& plan, std::size_t k) : first_(4 * k) {
+        const kernels::Channel* ch = plan.ch + first_;
+        c_ = _mm256_setr_pd(ch[0].c, ch[1].c, ch[2].c, ch[3].c);
+        s_ = _mm256_setr_pd(ch[0].s, ch[1].s, ch[2].s, ch[3].s);
+        fixedBase_ = _mm256_slli_epi64(_mm256_castpd_si256(_mm256_add_pd(c_, _mm256_set1_pd(0x1p52))), 56);
+        const auto flag = [](bool b) { return b ? -1LL : 0LL; };
+        moves_ = _mm256_setr_epi64x(flag(ch[0].moves), flag(ch[1].moves), flag(ch[2].moves), flag(ch[3].moves));
+        // The biased exponent of a's binade in which each step is a tie.
+        tie_ = _mm256_add_epi64(_mm256_setr_epi64x(ch[0].lowestBit, ch[1].lowestBit, ch[2].lowestBit, ch[3].lowestBit),
+                                _mm256_set1_epi64x(1076));
+        a_ = _mm256_loadu_pd(plan.acc + first_);
+        left_ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.left + first_));
+        planned_ = _mm256_setzero_si256();
+    }
+
+    // Plans stretch n of every lane with lines left; false when none has.
+    bool Plan(kernels::GroupPlan<4>& plan, unsigned n) {
+        const __m256i fraction = _mm256_set1_epi64x(static_cast<long long>(kernels::kFraction)), one = _mm256_set1_epi64x(1);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i active = _mm256_cmpgt_epi64(left_, zero);
+        if (_mm256_testz_si256(active, active)) return false;
+        planned_ = _mm256_sub_epi64(planned_, active);
+        const __m256d a = a_, b = _mm256_add_pd(a, s_), t = _mm256_add_pd(c_, a);
         const __m256i bitsA = _mm256_castpd_si256(a), bitsB = _mm256_castpd_si256(b);
         const __m256i still = _mm256_castpd_si256(_mm256_cmp_pd(b, a, _CMP_EQ_OQ));
         // A binade stretch: the conditions of BinadeSteps, and t inside
@@ -213,9 +221,9 @@ void PlanFour(kernels::GroupPlan<4>& plan, std::size_t k) {
         const __m256i sized = _mm256_castpd_si256(_mm256_and_pd(
             _mm256_cmp_pd(t, _mm256_set1_pd(0.25), _CMP_GE_OQ), _mm256_cmp_pd(t, _mm256_set1_pd(255.75), _CMP_LT_OQ)));
         const __m256i biased = _mm256_and_si256(exponent, _mm256_set1_epi64x(0x7FF));
-        const __m256i oddTie = _mm256_and_si256(_mm256_cmpeq_epi64(biased, tie),
+        const __m256i oddTie = _mm256_and_si256(_mm256_cmpeq_epi64(biased, tie_),
                                                 _mm256_cmpeq_epi64(_mm256_and_si256(bitsA, one), one));
-        __m256i binade = _mm256_and_si256(_mm256_and_si256(moves, sized),
+        __m256i binade = _mm256_and_si256(_mm256_and_si256(moves_, sized),
                                           _mm256_cmpeq_epi64(exponent, _mm256_srli_epi64(bitsB, 52)));
         binade = _mm256_and_si256(binade, _mm256_cmpgt_epi64(biased, _mm256_set1_epi64x(1018)));  // |a| >= 2^-4
         binade = _mm256_andnot_si256(_mm256_or_si256(oddTie, _mm256_cmpeq_epi64(grow, zero)), binade);
@@ -223,19 +231,19 @@ void PlanFour(kernels::GroupPlan<4>& plan, std::size_t k) {
         // Steps inside a's binade: room over the mantissa's move, both below
         // 2^52, so the quotient is exact but for its rounding, and the
         // product that checks it is exact.
-        const __m256i size = _mm256_sub_epi64(_mm256_xor_si256(grow, _mm256_cmpgt_epi64(zero, grow)),
-                                              _mm256_cmpgt_epi64(zero, grow));  // |grow|
+        const __m256i growSign = _mm256_cmpgt_epi64(zero, grow);
+        const __m256i size = _mm256_sub_epi64(_mm256_xor_si256(grow, growSign), growSign);  // |grow|
         const __m256d roomD = DoublesOf(room), sizeD = DoublesOf(size);
         __m256d steps = _mm256_floor_pd(_mm256_div_pd(roomD, sizeD));
         steps = _mm256_sub_pd(steps, _mm256_and_pd(_mm256_cmp_pd(_mm256_mul_pd(steps, sizeD), roomD, _CMP_GT_OQ),
                                                    _mm256_set1_pd(1.0)));
-        steps = _mm256_min_pd(steps, _mm256_sub_pd(DoublesOf(left), _mm256_set1_pd(1.0)));
+        steps = _mm256_min_pd(steps, _mm256_sub_pd(DoublesOf(left_), _mm256_set1_pd(1.0)));
         // x = c + a in units of 2^-56, now and after those steps.
         const __m256i shift = _mm256_sub_epi64(biased, _mm256_set1_epi64x(1019));
         const __m256i negative = _mm256_cmpgt_epi64(zero, bitsA);
         const auto fixed = [&](__m256i mantissa) {
             const __m256i magnitude = _mm256_sllv_epi64(mantissa, shift);
-            return _mm256_add_epi64(fixedBase, _mm256_sub_epi64(_mm256_xor_si256(magnitude, negative), negative));
+            return _mm256_add_epi64(fixedBase_, _mm256_sub_epi64(_mm256_xor_si256(magnitude, negative), negative));
         };
         const __m256i mantissa = _mm256_or_si256(frac, _mm256_set1_epi64x(std::int64_t{1} << 52));
         const __m256i moved = IntegersOf(_mm256_mul_pd(steps, sizeD));
@@ -259,25 +267,55 @@ void PlanFour(kernels::GroupPlan<4>& plan, std::size_t k) {
         steps = _mm256_blendv_pd(_mm256_min_pd(steps, within), steps, _mm256_castsi256_pd(inside));
         const __m256i taken = IntegersOf(steps), move = IntegersOf(_mm256_mul_pd(steps, sizeD));
         const __m256d next =
-            _mm256_add_pd(_mm256_castsi256_pd(Select(up, _mm256_add_epi64(bitsA, move), _mm256_sub_epi64(bitsA, move))), s);
+            _mm256_add_pd(_mm256_castsi256_pd(Select(up, _mm256_add_epi64(bitsA, move), _mm256_sub_epi64(bitsA, move))), s_);
         // The others: a line's own channel, for one line or, still, all.
         const __m256i byte = _mm256_slli_epi64(
             _mm256_and_si256(_mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(t)), _mm256_set1_epi64x(0xFF)), 56);
         const __m256i z = Select(binade, _mm256_add_epi64(x, _mm256_srli_epi64(valueBinade, 53)), byte);
-        const __m256i step = _mm256_and_si256(binade, dx);
-        const __m256i lines =
-            Select(binade, _mm256_add_epi64(taken, one), Select(still, left, one));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.z[n] + first), z);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.step[n] + first), step);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.lines[n] + first), lines);
-        a = _mm256_blendv_pd(a, _mm256_blendv_pd(b, next, _mm256_castsi256_pd(binade)), _mm256_castsi256_pd(active));
-        left = _mm256_sub_epi64(left, _mm256_and_si256(active, lines));
+        const __m256i lines = Select(binade, _mm256_add_epi64(taken, one), Select(still, left_, one));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.z[n] + first_), z);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.step[n] + first_), _mm256_and_si256(binade, dx));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.lines[n] + first_), lines);
+        a_ = _mm256_blendv_pd(a, _mm256_blendv_pd(b, next, _mm256_castsi256_pd(binade)), _mm256_castsi256_pd(active));
+        left_ = _mm256_sub_epi64(left_, _mm256_and_si256(active, lines));
+        return true;
     }
-    _mm256_storeu_pd(plan.acc + first, a);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.left + first), left);
-    alignas(32) std::int64_t counts[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(counts), planned);
-    for (std::size_t r = 0; r < 4; ++r) plan.planned[first + r] = static_cast<unsigned>(counts[r]);
+
+    // Where the lanes have got to.
+    void Finish(kernels::GroupPlan<4>& plan) const {
+        _mm256_storeu_pd(plan.acc + first_, a_);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.left + first_), left_);
+        alignas(32) std::int64_t counts[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(counts), planned_);
+        for (std::size_t r = 0; r < 4; ++r) plan.planned[first_ + r] = static_cast<unsigned>(counts[r]);
+    }
+
+private:
+    std::size_t first_;
+    __m256d c_, s_, a_;
+    __m256i fixedBase_, moves_, tie_, left_, planned_;
+};
+
+// The first batch of a group's stretches: the three channels' chains of
+// four side by side, so that their planning overlaps. Channels with few
+// bits take the exact stretches of the scalar planner.
+void PlanGroup(kernels::GroupPlan<4>& plan) {
+    FourChains chains[3] = {{plan, 0}, {plan, 1}, {plan, 2}};
+    bool vector[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        const kernels::Channel* ch = plan.ch + 4 * k;
+        vector[k] = !(ch[0].fewBits || ch[1].fewBits || ch[2].fewBits || ch[3].fewBits);
+        if (!vector[k]) plan.PlanBatch(4 * k, 4 * k + 4);
+    }
+    for (unsigned n = 0; n < plan.kBatch; ++n) {
+        bool any = false;
+#pragma GCC unroll 3
+        for (std::size_t k = 0; k < 3; ++k)
+            if (vector[k]) any = chains[k].Plan(plan, n) || any;
+        if (!any) break;
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        if (vector[k]) chains[k].Finish(plan);
 }
 
 // The kernel for SideBySide. A stretch costs about as much to plan and start
@@ -285,16 +323,7 @@ void PlanFour(kernels::GroupPlan<4>& plan, std::size_t k) {
 struct Avx2 {
     static constexpr std::size_t kRuns = 4, kLinesPerStretch = 50;
     using Lanes = EightLines;
-    // Channels with few bits take the exact stretches of the scalar planner.
-    static void Plan(kernels::GroupPlan<kRuns>& plan) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const kernels::Channel* ch = plan.ch + 4 * k;
-            if (ch[0].fewBits || ch[1].fewBits || ch[2].fewBits || ch[3].fewBits)
-                plan.PlanBatch(4 * k, 4 * k + 4);
-            else
-                PlanFour(plan, k);
-        }
-    }
+    static void Plan(kernels::GroupPlan<kRuns>& plan) { PlanGroup(plan); }
     template <bool kGuarded, bool kMasked>
     static void Doubles(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
         Four<kGuarded, kMasked>(runs, count, out, stride);

@@ -264,14 +264,16 @@ struct GroupPlan {
             for (std::size_t c = from; c < end; ++c)
                 if (left[c] != 0) Plan(c);
     }
-    // Chain c's next stretch (its first line's value, step and lines);
-    // there is one while lines of it are left.
-    Stretch Next(std::size_t c) {
-        if (at[c] == planned[c]) {
+    // Chain c's next stretch (its first line's value, step and lines) when
+    // taken, of which there is one while lines of the chain are left, and
+    // otherwise one planned before, not to be used.
+    Stretch Next(std::size_t c, bool taken = true) {
+        if (taken && at[c] == planned[c]) {
             at[c] = planned[c] = 0;
             while (planned[c] < kBatch && left[c] != 0) Plan(c);
         }
-        const unsigned n = at[c]++;
+        const unsigned n = at[c] < planned[c] ? at[c] : planned[c] - 1;
+        at[c] += taken ? 1 : 0;
         return Stretch{z[n][c], step[n][c], lines[n][c], 0.0};
     }
 
@@ -290,18 +292,21 @@ private:
 // Lines [0, count) of a run whose steps all go through, in fixed point, by a
 // kernel's Lanes: Lanes(stretch) holds Lanes::kLines lines of a channel from
 // the stretch's first on, Advance moves them on by that many and Skip(n) by
-// fewer; Lanes::Store puts the three channels' lines in place, and
-// Lanes::StoreFirst only the first n of them. Where a channel's stretch
-// ends, the lines before it are stored whole, those past it to be
-// overwritten, and every channel goes on from there.
+// fewer, and Take(other, yes) takes other's lines if yes; Lanes::Store puts
+// the three channels' lines in place, and Lanes::StoreFirst only the first n
+// of them. Where a channel's stretch ends, the lines before it are stored
+// whole, those past it to be overwritten, and every channel goes on from
+// there; which channels change is not tested by branches, as it follows no
+// pattern a processor could learn.
 template <class Lanes, class Plan>
 void FixedPointLines(Plan& plan, std::size_t r, ColourRun& run, std::size_t count, COLORREF* line) {
     if (count == 0) return;
     constexpr std::size_t kLines = Lanes::kLines, kRuns = Plan::kChains / 3;
     const std::size_t chains[3] = {r, kRuns + r, 2 * kRuns + r};
-    Stretch now[3] = {plan.Next(chains[0]), plan.Next(chains[1]), plan.Next(chains[2])};
-    Lanes lanes[3] = {Lanes(now[0]), Lanes(now[1]), Lanes(now[2])};
-    std::size_t end[3] = {now[0].lines, now[1].lines, now[2].lines};  // of each channel's stretch
+    const Stretch first[3] = {plan.Next(chains[0]), plan.Next(chains[1]), plan.Next(chains[2])};
+    Lanes lanes[3] = {Lanes(first[0]), Lanes(first[1]), Lanes(first[2])};
+    std::uint64_t step[3] = {first[0].step, first[1].step, first[2].step};
+    std::size_t end[3] = {first[0].lines, first[1].lines, first[2].lines};  // of each channel's stretch
     for (std::size_t i = 0;;) {
         const std::size_t change = Least(Least(end[0], end[1]), end[2]);
         for (; i + kLines <= change; i += kLines) {
@@ -309,23 +314,22 @@ void FixedPointLines(Plan& plan, std::size_t r, ColourRun& run, std::size_t coun
 #pragma GCC unroll 3
             for (Lanes& l : lanes) l.Advance();
         }
-        if (i < change) {
-            if (i + kLines <= count)
-                Lanes::Store(line + i, lanes);
-            else
-                Lanes::StoreFirst(line + i, lanes, change - i);
+        if (i + kLines <= count)
+            Lanes::Store(line + i, lanes);
+        else
+            Lanes::StoreFirst(line + i, lanes, change - i);
 #pragma GCC unroll 3
-            for (int k = 0; k < 3; ++k) lanes[k].Skip(change - i, now[k].step);
-            i = change;
-        }
+        for (int k = 0; k < 3; ++k) lanes[k].Skip(change - i, step[k]);
+        i = change;
         if (i == count) break;
 #pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k)
-            if (end[k] == i) {
-                now[k] = plan.Next(chains[k]);
-                lanes[k] = Lanes(now[k]);
-                end[k] += now[k].lines;
-            }
+        for (int k = 0; k < 3; ++k) {
+            const bool ends = end[k] == i;
+            const Stretch next = plan.Next(chains[k], ends);
+            lanes[k].Take(Lanes(next), ends);
+            step[k] = ends ? next.step : step[k];
+            end[k] += ends ? next.lines : 0;
+        }
     }
     run.acc = ColorDelta{plan.acc[chains[0]], plan.acc[chains[1]], plan.acc[chains[2]]};
 }
@@ -467,9 +471,10 @@ void SideBySide(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF*
         // the one a guard may refuse: every step before it often goes free.
         bool fits = true, free = count > 1, bytes = true;
         for (std::size_t k = r; k < r + Kernel::kRuns; ++k) {
-            fits = fits && RunFitsInt32(runs[k], count);
-            free = free && GoesFreeButTheLastStep(runs[k], count);
-            bytes = bytes && StaysWithinBytes(runs[k], count);
+            const RunKind kind = KindOf(runs[k], count);
+            fits = fits && kind.fits;
+            free = free && kind.free;
+            bytes = bytes && kind.bytes;
         }
         if (!fits)
             ColourRunsPortable(runs + r, Kernel::kRuns, count, out + r * stride, stride);

@@ -89,6 +89,15 @@ struct FourLines {
         lo = _mm_add_epi64(lo, d);
         hi = _mm_add_epi64(hi, d);
     }
+    void Take(const FourLines& other, bool yes) {
+        const __m128i mask = _mm_set1_epi64x(yes ? -1 : 0);
+        const auto pick = [&](__m128i theirs, __m128i mine) {
+            return _mm_or_si128(_mm_and_si128(mask, theirs), _mm_andnot_si128(mask, mine));
+        };
+        lo = pick(other.lo, lo);
+        hi = pick(other.hi, hi);
+        step4 = pick(other.step4, step4);
+    }
 
     static __m128i Pixels(const FourLines lanes[3]) {
         const __m128i green = _mm_set1_epi64x(0xFF00), blue = _mm_set1_epi64x(0xFF0000);
