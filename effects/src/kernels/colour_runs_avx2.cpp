@@ -154,6 +154,32 @@ struct EightLines {
                                                 _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         _mm256_maskstore_epi32(reinterpret_cast<int*>(line), mask, Pixels(lanes));
     }
+
+    // Lines [0, n) of the three channels, n a multiple of 8, where no step
+    // has a bit in its low 32: the low halves of the lanes then stay as they
+    // are, nothing carries out of them, and the high halves alone, eight
+    // lines in 32-bit lanes, give every line's top byte. The lanes move on
+    // by n lines.
+    static void StoreNarrow(COLORREF* line, EightLines lanes[3], const std::uint64_t step[3], std::size_t n) {
+        __m256i high[3], step8[3];
+        for (int k = 0; k < 3; ++k) {
+            const auto z = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(lanes[k].lo)));
+            const auto s = static_cast<std::uint32_t>(step[k] >> 32);
+            high[k] = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(z >> 32)),
+                                       _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s)),
+                                                          _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+            step8[k] = _mm256_set1_epi32(static_cast<int>(8 * s));
+        }
+        const __m256i green = _mm256_set1_epi32(0xFF00), blue = _mm256_set1_epi32(0xFF0000);
+        for (std::size_t i = 0; i < n; i += 8) {
+            const __m256i pixels = _mm256_or_si256(
+                _mm256_srli_epi32(high[0], 24), _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(high[1], 16), green),
+                                                                _mm256_and_si256(_mm256_srli_epi32(high[2], 8), blue)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + i), pixels);
+            for (int k = 0; k < 3; ++k) high[k] = _mm256_add_epi32(high[k], step8[k]);
+        }
+        for (int k = 0; k < 3; ++k) lanes[k].Skip(n, step[k]);
+    }
 };
 
 // 64-bit lanes below 2^52 as doubles and back, exactly.

@@ -34,6 +34,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "colour_runs_check.h"
 
@@ -289,6 +290,14 @@ private:
     }
 };
 
+// Whether Lanes has StoreNarrow(line, lanes, step, n): lines [0, n) of the
+// three channels at once in narrower lanes where no step has a bit in its
+// low 32, moving the lanes on by n lines.
+template <class Lanes, class = void>
+struct Narrows : std::false_type {};
+template <class Lanes>
+struct Narrows<Lanes, std::void_t<decltype(&Lanes::StoreNarrow)>> : std::true_type {};
+
 // Lines [0, count) of a run whose steps all go through, in fixed point, by a
 // kernel's Lanes: Lanes(stretch) holds Lanes::kLines lines of a channel from
 // the stretch's first on, Advance moves them on by that many and Skip(n) by
@@ -309,6 +318,12 @@ void FixedPointLines(Plan& plan, std::size_t r, ColourRun& run, std::size_t coun
     std::size_t end[3] = {first[0].lines, first[1].lines, first[2].lines};  // of each channel's stretch
     for (std::size_t i = 0;;) {
         const std::size_t change = Least(Least(end[0], end[1]), end[2]);
+        if constexpr (Narrows<Lanes>::value)
+            if (((step[0] | step[1] | step[2]) & 0xFFFFFFFFu) == 0 && change - i >= 2 * kLines) {
+                const std::size_t n = (change - i) / kLines * kLines;
+                Lanes::StoreNarrow(line + i, lanes, step, n);
+                i += n;
+            }
         for (; i + kLines <= change; i += kLines) {
             Lanes::Store(line + i, lanes);
 #pragma GCC unroll 3
