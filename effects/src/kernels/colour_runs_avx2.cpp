@@ -294,9 +294,9 @@ public:
         const __m256i taken = IntegersOf(steps), move = IntegersOf(_mm256_mul_pd(steps, sizeD));
         const __m256d next =
             _mm256_add_pd(_mm256_castsi256_pd(Select(up, _mm256_add_epi64(bitsA, move), _mm256_sub_epi64(bitsA, move))), s_);
-        // The others: a line's own channel, for one line or, still, all.
-        const __m256i byte = _mm256_slli_epi64(
-            _mm256_and_si256(_mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(t)), _mm256_set1_epi64x(0xFF)), 56);
+        // The others: a line's own channel, for one line or, still, all; t
+        // truncates within 32 bits, and the shift keeps its low eight.
+        const __m256i byte = _mm256_slli_epi64(_mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(t)), 56);
         const __m256i z = Select(binade, _mm256_add_epi64(x, _mm256_srli_epi64(valueBinade, 53)), byte);
         const __m256i lines = Select(binade, _mm256_add_epi64(taken, one), Select(still, left_, one));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.z[n] + first_), z);
