@@ -149,7 +149,7 @@ struct FourLines {
 // The kernel for SideBySide. A stretch costs about as much to plan and start
 // as fixed point saves on kLinesPerStretch lines.
 struct Sse2 {
-    static constexpr std::size_t kRuns = 2, kLinesPerStretch = 60;
+    static constexpr std::size_t kRuns = 2, kLinesPerStretch = 40;
     using Lanes = FourLines;
     static void Plan(kernels::GroupPlan<kRuns>& plan) { plan.PlanBatch(); }
     template <bool kGuarded, bool kMasked>
