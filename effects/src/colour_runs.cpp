@@ -34,6 +34,10 @@ struct OneLine {
     explicit OneLine(const kernels::Stretch& stretch) : z(stretch.z), step(stretch.step) {}
     void Advance() { z += step; }
     void Skip(std::uint64_t lines, std::uint64_t by) { z += lines * by; }
+    void Take(const OneLine& other, bool yes) {
+        z = yes ? other.z : z;
+        step = yes ? other.step : step;
+    }
     static void Store(COLORREF* line, const OneLine lanes[3]) {
         *line = static_cast<COLORREF>((lanes[0].z >> 56) | ((lanes[1].z >> 48) & 0xFF00u) |
                                       ((lanes[2].z >> 40) & 0xFF0000u));
@@ -55,16 +59,19 @@ void ColourRunsPortable(ColourRun* runs, std::size_t nruns, std::size_t count, C
         ColourRun& run = runs[r];
         COLORREF* line = out + r * stride;
         if (kernels::RunFitsInt32(run, count) && kernels::GoesFreeButTheLastStep(run, count)) {
-            kernels::FreeButTheLast<OneLine>(
-                &run, 1, count, line, 0, kLinesPerStretch, [&](std::size_t lines) { FreeRun(run, lines, line); },
-                [&](std::size_t at) { ColourRunsPortable(&run, 1, 1, line + at, 0); });
+            kernels::FreeButTheLast<OneLine, 1>(
+                &run, count, line, 0, kLinesPerStretch, [](kernels::GroupPlan<1>& plan) { plan.PlanBatch(); },
+                [&](std::size_t lines) { FreeRun(run, lines, line); },
+                [&](std::size_t at) { GuardedLine(run, line + at); });
             continue;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            line[i] = OffsetColourOf(OFFSET_ADD, run.base, run.acc);
-            AccumulateUpOf(run.acc, run.base, run.step);
-        }
+        for (std::size_t i = 0; i < count; ++i) GuardedLine(run, line + i);
     }
+}
+
+void GuardedLine(ColourRun& run, COLORREF* line) {
+    *line = OffsetColourOf(OFFSET_ADD, run.base, run.acc);
+    AccumulateUpOf(run.acc, run.base, run.step);
 }
 
 ColourRunsKernel ColourRunsFor(SimdLevel level) {

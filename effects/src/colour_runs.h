@@ -42,6 +42,10 @@ void ColourRunsSimd128(ColourRun* runs, std::size_t nruns, std::size_t count, CO
                        std::size_t stride);
 #endif
 
+// One line of a run and its step under the guard, as the portable code
+// works it out: for the kernels' lines that the guard may hold back.
+void GuardedLine(ColourRun& run, COLORREF* line);
+
 // The kernel of a level: the portable one where the build has none for it.
 ColourRunsKernel ColourRunsFor(SimdLevel level);
 

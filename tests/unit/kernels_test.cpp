@@ -1,16 +1,19 @@
 // Every instruction-set level this processor has against the portable code,
 // bit for bit, on awkward inputs: the colour runs (steps that are tiny, huge,
 // infinite or NaN, accumulators far from zero, runs of every length around
-// the lane widths, long gradients through many binades in fixed point),
+// the lane widths, long gradients through many binades in fixed point,
+// batches of strips as frames and four-corner gradients make them),
 // desaturation's table for extreme percentages, and the raster's row loops
 // (lengths around the vector widths, colours with bits 24 to 31 set, tables
 // described by distance from grey, streaming stores).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -60,6 +63,31 @@ void ReferenceRuns(ColourRun* runs, std::size_t nruns, std::size_t count, COLORR
             out[r * stride + i] = fx.OffsetColor(OFFSET_ADD, runs[r].base, runs[r].acc);
             fx.AccumulateUp(runs[r].acc, runs[r].base, runs[r].step);
         }
+}
+
+// Whether the kernel works out count lines of the runs as one line at a time
+// does: every line a run needs, and the accumulator of each run that needs
+// all of them. Lines past a run's needed ones are only room to work in, and
+// its accumulator is then left as it may be.
+::testing::AssertionResult SameAsOneLineAtATime(ColourRunsKernel kernel, std::vector<ColourRun> mine,
+                                                std::size_t count) {
+    const std::size_t runs = mine.size();
+    std::vector<ColourRun> theirs = mine;
+    std::vector<COLORREF> a(runs * count, 0xDEADBEEF), b(runs * count, 0xDEADBEEF);
+    kernel(mine.data(), runs, count, a.data(), count);
+    ReferenceRuns(theirs.data(), runs, count, b.data(), count);
+    for (std::size_t r = 0; r < runs; ++r) {
+        const bool all = mine[r].needed == 0 || mine[r].needed >= count;
+        const std::size_t lines = all ? count : mine[r].needed;
+        for (std::size_t i = 0; i < lines; ++i)
+            if (a[r * count + i] != b[r * count + i])
+                return ::testing::AssertionFailure() << "run " << r << ", line " << i << ": " << a[r * count + i]
+                                                     << " for " << b[r * count + i];
+        if (all && !(SameBits(mine[r].acc.red, theirs[r].acc.red) && SameBits(mine[r].acc.green, theirs[r].acc.green) &&
+                     SameBits(mine[r].acc.blue, theirs[r].acc.blue)))
+            return ::testing::AssertionFailure() << "run " << r << "'s accumulator";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 TEST(Kernels, ColourRunsMatchOneLineAtATimeAtEveryLevel) {
@@ -156,17 +184,16 @@ TEST(Kernels, FixedPointStretchesFollowTheDoubleArithmetic) {
     }
     for (const Channel& ch : channels) {
         SCOPED_TRACE(ch.what);
-        kernels::ChannelStretches stretches(ch.c, ch.s, ch.a, ch.lines);
+        const kernels::Channel channel = kernels::ChannelOf(ch.c, ch.s);
         double a = ch.a;
-        for (std::size_t line = 0;;) {
-            const kernels::Stretch& st = stretches.now;
+        for (std::size_t line = 0; line < ch.lines;) {
+            const kernels::Stretch st = kernels::PlanStretch(channel, a, ch.lines - line);
+            ASSERT_TRUE(st.lines >= 1 && st.lines <= ch.lines - line) << "line " << line;
             for (std::uint64_t j = 0; j < st.lines; ++j, ++line) {
                 ASSERT_EQ((st.z + j * st.step) >> 56, ChannelByte(ch.c + a)) << "line " << line;
                 a = a + ch.s;
             }
             ASSERT_TRUE(SameBits(st.next, a)) << "after line " << line;
-            if (line == ch.lines) break;
-            stretches.Next();
         }
     }
 }
@@ -234,25 +261,102 @@ TEST(Kernels, LongColourRunsMatchOneLineAtATimeAtEveryLevel) {
                                            static_cast<int>(length == 0 ? 1 : length));
                         }
                     }
-                    std::vector<ColourRun> theirs = mine;
-                    std::vector<COLORREF> a(runs * count, 0xDEADBEEF), b(runs * count, 0xDEADBEEF);
-                    kernel(mine.data(), runs, count, a.data(), count);
-                    ReferenceRuns(theirs.data(), runs, count, b.data(), count);
-                    for (std::size_t r = 0; r < runs; ++r) {
-                        const bool all = mine[r].needed == 0 || mine[r].needed >= count;
-                        const std::size_t lines = all ? count : mine[r].needed;
-                        for (std::size_t i = 0; i < lines; ++i)
-                            ASSERT_EQ(a[r * count + i], b[r * count + i])
-                                << count << " lines of " << runs << " runs: run " << r << ", line " << i;
-                        if (all) {
-                            ASSERT_TRUE(SameBits(mine[r].acc.red, theirs[r].acc.red) &&
-                                        SameBits(mine[r].acc.green, theirs[r].acc.green) &&
-                                        SameBits(mine[r].acc.blue, theirs[r].acc.blue))
-                                << count << " lines of " << runs << " runs: run " << r;
-                        }
-                    }
+                    ASSERT_TRUE(SameAsOneLineAtATime(kernel, mine, count))
+                        << count << " lines of " << runs << " runs";
                 }
     }
+}
+
+// Batches of runs as a frame's strips and a four-corner gradient's rows
+// come, against one line at a time at every level: each batch as long as
+// its longest run and each run needing its own length, from 2 to 2100
+// lines, side by side in groups and left over. Runs from zero accumulators,
+// whose accumulators pass a binade every few lines at first; channels at 0
+// and 255 moving either way or still; values below zero, kept modulo 256;
+// steps every addition of which is a tie, with too many bits to be exact;
+// steps with no bit below 2^-24, which go in narrower lanes, and ones with
+// a bit just below it, which may not; and rows passed over in part.
+TEST(Kernels, BatchesOfStripsMatchOneLineAtATimeAtEveryLevel) {
+    const CPaintEffects fx;
+    std::mt19937 rng(4099);
+    const auto colour = [&] { return RGB(rng() % 256, rng() % 256, rng() % 256); };
+    const auto extreme = [&] { return RGB(rng() % 2 * 255, rng() % 2 * 255, rng() % 2 * 255); };
+    const auto strip = [&](COLORREF from, COLORREF to, int length) {
+        return ColourRun{from, fx.GradientStep(from, to, length), {}};
+    };
+    // Steps every addition of which is a tie in the binade of grid
+    // 2^(lowest + 1) (2^lowest for blue), from accumulators in it.
+    const auto ties = [&](COLORREF base, int lowest) {
+        const double red = 0.25 + std::ldexp(rng() % 1000, lowest + 1), blue = 0.125 + std::ldexp(rng() % 3, lowest);
+        return ColourRun{base, {TieStep(0.011, lowest), TieStep(-0.013, lowest), TieStep(0.003, lowest - 1)},
+                         {red, 0.3, blue}};
+    };
+    struct Family {
+        const char* what;
+        int shortest;  // of the runs' lengths, up to 2100
+        std::function<ColourRun(int length)> run;
+    };
+    const Family families[] = {
+        {"strips", 2, [&](int length) { return strip(colour(), colour(), length); }},
+        {"channels at 0 and 255", 2,
+         [&](int length) { return strip(extreme(), rng() % 2 ? extreme() : colour(), length); }},
+        {"below zero", 2, [&](int) { return ColourRun{RGB(0, 2, 1), {-0.3, -0.07, -1.1 / (1 + rng() % 9)}, {}}; }},
+        {"ties", 2, [&](int) { return ties(colour(), -55); }},
+        // Into the binade of ties after the first lines, some from an odd
+        // mantissa.
+        {"ties through zero", 1500,
+         [&](int) {
+             const double a = -0.2 - std::ldexp(rng() % 1000, -50), s = 0.004 + 0.0015 * (rng() % 1000) / 1000;
+             return ColourRun{colour(), {TieStep(s, -55), TieStep(-s, -55), TieStep(0.0043, -55)},
+                              {a, -a, a}};
+         }},
+        {"narrow steps", 2,
+         [&](int) {
+             const double k[3] = {static_cast<double>(rng() % 255), -static_cast<double>(rng() % 255), 3.0};
+             return ColourRun{RGB(0, 255, 100), {k[0] / 2048, k[1] * 0x1p-20, k[2] / 4096}, {}};
+         }},
+        // Red lands on an integer some lines on, where the carries out of
+        // the low halves of its lanes have added up to a step of its top
+        // byte.
+        {"a bit below 2^-24", 1200,
+         [&](int length) {
+             const int at = 100 + static_cast<int>(rng() % static_cast<std::uint32_t>(length - 200));
+             return ColourRun{RGB(100, 255, 100), {3 * 0x1p-25, -0x1p-7, 0.0},
+                              {1.0 - 3 * at * 0x1p-25, 0.0, 0.0}};
+         }},
+        {"rows passed over", 2,
+         [&](int length) {
+             ColourRun run = strip(colour(), colour(), 2048);
+             const auto hidden = rng() % static_cast<std::uint32_t>(2049 - std::min(length, 2048));
+             SkipAccumulateUp(run.acc, run.base, run.step, hidden);
+             return run;
+         }},
+    };
+    std::vector<SimdLevel> levels = LevelsHere();
+    levels.insert(levels.begin(), SimdLevel::Portable);
+    for (const Family& family : families)
+        for (const std::size_t batch : {32, 30, 5, 1})
+            for (const bool alike : {true, false}) {
+                // A frame's batch holds rings of nearly one length; others
+                // mix lengths.
+                const auto within = [&](int from) {
+                    return from + static_cast<int>(rng() % static_cast<std::uint32_t>(2101 - from));
+                };
+                const int longest = within(family.shortest);
+                std::vector<ColourRun> runs(batch);
+                std::size_t count = 0;
+                for (ColourRun& run : runs) {
+                    const int near = std::max(family.shortest, longest - static_cast<int>(rng() % 33));
+                    const int length = alike ? near : within(family.shortest);
+                    run = family.run(length);
+                    run.needed = static_cast<std::size_t>(length);
+                    count = std::max(count, run.needed);
+                }
+                for (const SimdLevel level : levels)
+                    ASSERT_TRUE(SameAsOneLineAtATime(ColourRunsFor(level), runs, count))
+                        << family.what << ", " << batch << " runs of up to " << count << " lines at "
+                        << SimdLevelName(level);
+            }
 }
 
 TEST(Kernels, DesaturateTableMatchesOneValueAtATimeAtEveryLevel) {

@@ -31,8 +31,10 @@
 // would be short are left to doubles altogether.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "colour_runs_check.h"
 
@@ -72,8 +74,8 @@ constexpr std::int64_t kLowMantissa = std::int64_t{1} << 52, kHighMantissa = (st
 
 // The exponent of the lowest set bit of a normal v.
 [[maybe_unused]] static int LowestBitOf(double v) {
-    const std::int64_t m = MantissaOf(BitsOf(v));
-    return UlpExponentOf(BitsOf(v)) + UlpExponentOf(BitsOf(static_cast<double>(m & -m))) + 52;
+    const std::uint64_t bits = BitsOf(v);
+    return UlpExponentOf(bits) + std::countr_zero(static_cast<std::uint64_t>(MantissaOf(bits)));
 }
 
 // The low eight bits of trunc(v) in the top byte: 0 for NaN, infinities and
@@ -95,6 +97,7 @@ constexpr std::int64_t kLowMantissa = std::int64_t{1} << 52, kHighMantissa = (st
 [[maybe_unused]] static std::uint64_t Least(std::uint64_t a, std::uint64_t b) { return a < b ? a : b; }
 
 constexpr std::uint64_t kLongStretch = 64;
+static_assert(kHighMantissa / kLongStretch == (std::int64_t{1} << 47) - 1);
 
 // A channel's base and step, and what planning needs of the step again and
 // again.
@@ -110,9 +113,9 @@ struct Channel {
     Channel ch{c, s, (s > -64.0 && s < 64.0) && s != 0.0, 0, false, 0};
     if (ch.moves) {
         ch.lowestBit = LowestBitOf(s);
-        const double units = s * PowerOfTwo(-ch.lowestBit);  // odd
-        ch.fewBits = ch.lowestBit >= -56 && units >= -static_cast<double>(kHighMantissa / kLongStretch) &&
-                     units <= static_cast<double>(kHighMantissa / kLongStretch);
+        // s's odd multiple of its lowest bit has at most 47 of the
+        // mantissa's 53 bits: below kHighMantissa / kLongStretch.
+        ch.fewBits = ch.lowestBit >= -56 && std::countr_zero(static_cast<std::uint64_t>(MantissaOf(BitsOf(s)))) >= 6;
         ch.fixedStep = ch.fewBits ? FixedOf(s) : 0;
     }
     return ch;
@@ -155,27 +158,27 @@ struct Channel {
     return static_cast<std::uint64_t>(room / (grow > 0 ? grow : -grow));
 }
 
-// The stretch from x = c + a and its increment dx, both in units of 2^-56,
-// up to steps steps and most lines, where t is x rounded.
-[[maybe_unused, gnu::always_inline]] inline static Stretch Within(std::uint64_t x, std::int64_t dx, double t,
-                                                                 std::uint64_t steps, std::uint64_t most) {
-    // x's binade is t's or, where t rounded up to a power of two, the one below.
-    std::uint64_t binade = std::uint64_t{1} << (UlpExponentOf(BitsOf(t)) + 52 + 56);
-    binade = x < binade ? binade >> 1 : binade;
+// The binade of x = c + a in units of 2^-56, where t is x rounded: t's or,
+// where t rounded up to a power of two, the one below.
+[[maybe_unused, gnu::always_inline]] inline static std::uint64_t ValueBinade(std::uint64_t x, double t) {
+    const std::uint64_t binade = std::uint64_t{1} << (UlpExponentOf(BitsOf(t)) + 52 + 56);
+    return x < binade ? binade >> 1 : binade;
+}
+
+// The stretch from x = c + a in its binade and its increment dx, both in
+// units of 2^-56, up to steps steps and most lines; inside says x is still
+// in its binade after those steps, as it moves one way.
+[[maybe_unused, gnu::always_inline]] inline static Stretch Within(std::uint64_t x, std::uint64_t binade,
+                                                                 std::int64_t dx, std::uint64_t steps,
+                                                                 bool inside, std::uint64_t most) {
     const std::uint64_t room = dx > 0 ? (binade << 1) - 1 - x : x - binade;
-    const auto size = static_cast<std::uint64_t>(dx > 0 ? dx : -dx);
-    // Most stretches end in the accumulator's binade, well before x leaves
-    // its own: the division only where a bound with far more margin than
-    // the products' roundings does not rule that out.
-    const bool inside =
-        static_cast<double>(steps) * static_cast<double>(size) <= static_cast<double>(room) * (1.0 - 0x1p-40);
-    const std::uint64_t within = inside ? steps : room / size;
+    const std::uint64_t within = inside ? steps : room / static_cast<std::uint64_t>(dx > 0 ? dx : -dx);
     return Stretch{x + (binade >> 53), static_cast<std::uint64_t>(dx), 1 + Least(Least(steps, within), most - 1), 0.0};
 }
 
 // The stretch of a channel starting at accumulator a, at most `most` lines
 // long (most >= 1).
-[[maybe_unused]] static Stretch PlanStretch(const Channel& ch, double a, std::uint64_t most) {
+[[maybe_unused, gnu::always_inline]] inline static Stretch PlanStretch(const Channel& ch, double a, std::uint64_t most) {
     const double b = a + ch.s, t = ch.c + a;
     // The step no longer moves it (but for -0 + 0, which is +0).
     if (b == a) return Stretch{TopByteOf(t), 0, most, b};
@@ -184,7 +187,13 @@ struct Channel {
         const auto c = static_cast<std::uint64_t>(ch.c) << 56;
         if (ch.fewBits) {
             if (const std::uint64_t steps = ExactSteps(ch, a)) {
-                Stretch st = Within(c + FixedOf(a), static_cast<std::int64_t>(ch.fixedStep), t, steps, most);
+                const std::uint64_t x = c + FixedOf(a), binade = ValueBinade(x, t);
+                // Where x gets to, give or take far less than the margin:
+                // the division only where it may leave its binade.
+                const double low = static_cast<double>(binade) * 0x1p-56;
+                const double last = t + static_cast<double>(Least(steps, most - 1)) * ch.s;
+                const bool inside = last >= low + 0x1p-20 && last <= 2 * low - 0x1p-20;
+                Stretch st = Within(x, binade, static_cast<std::int64_t>(ch.fixedStep), steps, inside, most);
                 st.next = (a + static_cast<double>(st.lines - 1) * ch.s) + ch.s;
                 return st;
             }
@@ -194,12 +203,21 @@ struct Channel {
         // grow.
         std::int64_t grow;
         const std::uint64_t bits = BitsOf(a);
-        if (const std::uint64_t steps = BinadeSteps(ch, bits, BitsOf(b), grow)) {
+        if (const std::uint64_t steps = Least(BinadeSteps(ch, bits, BitsOf(b), grow), most - 1)) {
             const int shift = UlpExponentOf(bits) + 56;  // 0 to 11, as 2^-4 <= |a| < 256
-            const std::uint64_t magnitude = static_cast<std::uint64_t>(MantissaOf(bits)) << shift;
             const bool negative = (bits >> 63) != 0;
+            const auto fixed = [&](std::int64_t mantissa) {
+                const std::uint64_t magnitude = static_cast<std::uint64_t>(mantissa) << shift;
+                return negative ? c - magnitude : c + magnitude;
+            };
+            const std::int64_t m = MantissaOf(bits);
+            const std::uint64_t x = fixed(m), last = fixed(m + static_cast<std::int64_t>(steps) * grow);
+            // x moves by less than a's binade is wide, at most 128, so last,
+            // modulo 2^64, lies in x's binade exactly when c + a does after
+            // the steps.
+            const std::uint64_t binade = ValueBinade(x, t);
             const std::int64_t dx = (negative ? -grow : grow) * (std::int64_t{1} << shift);
-            Stretch st = Within(c + (negative ? 0 - magnitude : magnitude), dx, t, steps, most);
+            Stretch st = Within(x, binade, dx, steps, last - binade < binade, most);
             const auto moved = static_cast<std::int64_t>(st.lines - 1) * grow;
             st.next = DoubleOf(bits + static_cast<std::uint64_t>(moved)) + ch.s;
             return st;
@@ -208,69 +226,129 @@ struct Channel {
     return Stretch{TopByteOf(t), 0, 1, b};
 }
 
-// A channel's stretches over the lines left, each planned while the one
-// before it is worked out, so that planning overlaps those lines. In an
-// unnamed namespace, as what follows, for each kernel's own copy.
+// The stretches of a group's channels, channel k of run r being chain
+// k * kRuns + r, planned ahead of the lines a batch at a time, the chains
+// side by side so that their planning overlaps. In an unnamed namespace, as
+// what follows, for each kernel's own copy.
 namespace {
-struct ChannelStretches {
-    Channel ch;
-    Stretch now, ahead;  // ahead starts where now ends, if that is before the last line
-    std::uint64_t left;  // lines from the start of now on
+template <std::size_t kRuns>
+struct GroupPlan {
+    static constexpr std::size_t kChains = 3 * kRuns;
+    static constexpr unsigned kBatch = 16;
+    Channel ch[kChains];
+    double acc[kChains];           // after the stretches planned so far
+    std::uint64_t left[kChains];   // lines not planned yet
+    unsigned at[kChains], planned[kChains];
+    // The stretches field by field and chain beside chain: kept apart, the
+    // fields of one are not merged into wide stores that the loads after
+    // them cannot forward, and a batch of each field comes a vector at a
+    // time.
+    std::uint64_t z[kBatch][kChains], step[kBatch][kChains], lines[kBatch][kChains];
 
-    ChannelStretches(double base, double step, double acc, std::uint64_t count)
-        : ch(ChannelOf(base, step)), now{0, 0, 0, acc}, ahead(now), left(count) {
-        // From an empty stretch at the start: the first move plans the first
-        // stretch, the second makes it the current one and plans the next.
-        Next();
-        Next();
+    // Run r's lines [0, counts[r]) from its accumulator as it is, its
+    // channels as ChannelsOf gives them, in the chains' order.
+    GroupPlan(const ColourRun* runs, const Channel* channels, const std::size_t* counts) {
+        for (std::size_t r = 0; r < kRuns; ++r) {
+            const double a[3] = {runs[r].acc.red, runs[r].acc.green, runs[r].acc.blue};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::size_t c = k * kRuns + r;
+                ch[c] = channels[c];
+                acc[c] = a[k];
+                left[c] = counts[r];
+                at[c] = planned[c] = 0;
+            }
+        }
     }
-    // On to the next stretch, where the current one ends.
-    void Next() {
-        left -= now.lines;
-        now = ahead;
-        if (now.lines < left) ahead = PlanStretch(ch, now.next, left - now.lines);
+    // The first batch of chains [from, end).
+    void PlanBatch(std::size_t from = 0, std::size_t end = kChains) {
+        for (unsigned n = 0; n < kBatch; ++n)
+            for (std::size_t c = from; c < end; ++c)
+                if (left[c] != 0) Plan(c);
+    }
+    // Chain c's next stretch (its first line's value, step and lines) when
+    // taken, of which there is one while lines of the chain are left, and
+    // otherwise one planned before, not to be used.
+    Stretch Next(std::size_t c, bool taken = true) {
+        if (taken && at[c] == planned[c]) {
+            at[c] = planned[c] = 0;
+            while (planned[c] < kBatch && left[c] != 0) Plan(c);
+        }
+        const unsigned n = at[c] < planned[c] ? at[c] : planned[c] - 1;
+        at[c] += taken ? 1 : 0;
+        return Stretch{z[n][c], step[n][c], lines[n][c], 0.0};
+    }
+
+private:
+    void Plan(std::size_t c) {
+        const Stretch st = PlanStretch(ch[c], acc[c], left[c]);
+        const unsigned n = planned[c]++;
+        z[n][c] = st.z;
+        step[n][c] = st.step;
+        lines[n][c] = st.lines;
+        left[c] -= st.lines;
+        acc[c] = st.next;
     }
 };
 
-// Lines [0, count) of a run whose steps all go through, in fixed point, by a
-// kernel's Lanes: Lanes::kLines lines of a channel at a time, from a
-// stretch, with Advance (by those lines) and Skip (by fewer); Lanes::Store
-// puts the three channels' lines in place, Lanes::StoreFirst only the
-// first of them. A segment of lines runs up to the first end of a channel's
-// stretch.
+// Whether Lanes has StoreNarrow(line, lanes, step, n): lines [0, n) of the
+// three channels at once in narrower lanes where no step has a bit in its
+// low 32, moving the lanes on by n lines.
+template <class Lanes, class = void>
+struct Narrows : std::false_type {};
 template <class Lanes>
-void FixedPointLines(ColourRun& run, std::size_t count, COLORREF* line) {
+struct Narrows<Lanes, std::void_t<decltype(&Lanes::StoreNarrow)>> : std::true_type {};
+
+// Lines [0, count) of a run whose steps all go through, in fixed point, by a
+// kernel's Lanes: Lanes(stretch) holds Lanes::kLines lines of a channel from
+// the stretch's first on, Advance moves them on by that many and Skip(n) by
+// fewer, and Take(other, yes) takes other's lines if yes; Lanes::Store puts
+// the three channels' lines in place, and Lanes::StoreFirst only the first n
+// of them. Where a channel's stretch ends, the lines before it are stored
+// whole, those past it to be overwritten, and every channel goes on from
+// there; which channels change is not tested by branches, as it follows no
+// pattern a processor could learn.
+template <class Lanes, class Plan>
+void FixedPointLines(Plan& plan, std::size_t r, ColourRun& run, std::size_t count, COLORREF* line) {
     if (count == 0) return;
-    const RunChannels channels = ChannelsOf(run);
-    ChannelStretches ch[3] = {{channels.c[0], channels.s[0], channels.a[0], count},
-                              {channels.c[1], channels.s[1], channels.a[1], count},
-                              {channels.c[2], channels.s[2], channels.a[2], count}};
-    Lanes lanes[3] = {Lanes(ch[0].now), Lanes(ch[1].now), Lanes(ch[2].now)};
-    std::uint64_t left[3] = {ch[0].now.lines, ch[1].now.lines, ch[2].now.lines};  // in each stretch
+    constexpr std::size_t kLines = Lanes::kLines, kRuns = Plan::kChains / 3;
+    const std::size_t chains[3] = {r, kRuns + r, 2 * kRuns + r};
+    const Stretch first[3] = {plan.Next(chains[0]), plan.Next(chains[1]), plan.Next(chains[2])};
+    Lanes lanes[3] = {Lanes(first[0]), Lanes(first[1]), Lanes(first[2])};
+    std::uint64_t step[3] = {first[0].step, first[1].step, first[2].step};
+    // A stretch covers no more lines than the run, so its count fits a size_t.
+    std::size_t end[3] = {static_cast<std::size_t>(first[0].lines), static_cast<std::size_t>(first[1].lines),
+                          static_cast<std::size_t>(first[2].lines)};  // of each channel's stretch
     for (std::size_t i = 0;;) {
-        const std::uint64_t n = Least(Least(left[0], left[1]), left[2]);
-        COLORREF* at = line + i;
-        for (COLORREF* const whole = at + n / Lanes::kLines * Lanes::kLines; at != whole; at += Lanes::kLines) {
-            Lanes::Store(at, lanes);
+        const std::size_t change = Least(Least(end[0], end[1]), end[2]);
+        if constexpr (Narrows<Lanes>::value)
+            if (((step[0] | step[1] | step[2]) & 0xFFFFFFFFu) == 0 && change - i >= 2 * kLines) {
+                const std::size_t n = (change - i) / kLines * kLines;
+                Lanes::StoreNarrow(line + i, lanes, step, n);
+                i += n;
+            }
+        for (; i + kLines <= change; i += kLines) {
+            Lanes::Store(line + i, lanes);
 #pragma GCC unroll 3
             for (Lanes& l : lanes) l.Advance();
         }
-        if (const std::size_t rest = n % Lanes::kLines) {
-            Lanes::StoreFirst(at, lanes, rest);
+        if (i + kLines <= count)
+            Lanes::Store(line + i, lanes);
+        else
+            Lanes::StoreFirst(line + i, lanes, change - i);
 #pragma GCC unroll 3
-            for (int k = 0; k < 3; ++k) lanes[k].Skip(rest, ch[k].now.step);
-        }
-        i += n;
+        for (int k = 0; k < 3; ++k) lanes[k].Skip(change - i, step[k]);
+        i = change;
         if (i == count) break;
 #pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k)
-            if ((left[k] -= n) == 0) {
-                ch[k].Next();
-                lanes[k] = Lanes(ch[k].now);
-                left[k] = ch[k].now.lines;
-            }
+        for (int k = 0; k < 3; ++k) {
+            const bool ends = end[k] == i;
+            const Stretch next = plan.Next(chains[k], ends);
+            lanes[k].Take(Lanes(next), ends);
+            step[k] = ends ? next.step : step[k];
+            end[k] += ends ? static_cast<std::size_t>(next.lines) : 0;
+        }
     }
-    run.acc = ColorDelta{ch[0].now.next, ch[1].now.next, ch[2].now.next};
+    run.acc = ColorDelta{plan.acc[chains[0]], plan.acc[chains[1]], plan.acc[chains[2]]};
 }
 }  // namespace
 
@@ -302,7 +380,7 @@ void FixedPointLines(ColourRun& run, std::size_t count, COLORREF* line) {
 
 // Lines worked out in doubles before fixed point, where an accumulator's
 // binades are too short for stretches to pay.
-constexpr std::size_t kDoubleLines = 128;
+constexpr std::size_t kDoubleLines = 64;
 
 // Where n <= 4 runs whose steps but the last all go through, out of count
 // lines, are best taken on in fixed point: from the start where every
@@ -311,9 +389,12 @@ constexpr std::size_t kDoubleLines = 128;
 // (count) where a stretch would start for fewer than linesPerStretch lines
 // on average, as a stretch costs about as much to plan and start as that
 // many lines save. Runs too short for a stretch of each channel are left to
-// doubles before anything else is looked at.
-[[maybe_unused]] static std::size_t FixedPointStart(const ColourRun* runs, std::size_t n, std::size_t count,
-                                                    std::size_t linesPerStretch) {
+// doubles before anything else is looked at. Channel k of run r is
+// channels[k * n + r], which fill() works out when they are needed.
+namespace {
+template <class Fill>
+std::size_t FixedPointStart(const ColourRun* runs, std::size_t n, std::size_t count, std::size_t linesPerStretch,
+                            const Channel* channels, Fill fill) {
     std::size_t shortest = count, lines = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const std::size_t needed = NeededLines(runs[r], count);
@@ -322,49 +403,60 @@ constexpr std::size_t kDoubleLines = 128;
     }
     const std::size_t least = 3 * n * linesPerStretch;  // a stretch of each channel
     if (lines < least) return count;
-    Channel channels[4][3];
-    double accumulators[4][3];
+    fill();
+    const auto accumulator = [&](std::size_t r, std::size_t k) {
+        return k == 0 ? runs[r].acc.red : k == 1 ? runs[r].acc.green : runs[r].acc.blue;
+    };
     bool exact = true;
-    for (std::size_t r = 0; r < n; ++r) {
-        const RunChannels run = ChannelsOf(runs[r]);
-        for (int k = 0; k < 3; ++k) {
-            channels[r][k] = ChannelOf(run.c[k], run.s[k]);
-            accumulators[r][k] = run.a[k];
-            exact = exact && (run.a[k] + run.s[k] == run.a[k] || channels[r][k].fewBits);
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Channel& ch = channels[k * n + r];
+            const double a = accumulator(r, k);
+            exact = exact && (a + ch.s == a || ch.fewBits);
         }
-    }
     const std::size_t prefix = shortest - 1 < kDoubleLines ? shortest - 1 : kDoubleLines;
     if (!exact && lines < least + n * prefix) return count;
     for (std::size_t r = 0; r < n && exact; ++r)
-        for (int k = 0; k < 3; ++k) exact = exact && StartsLong(channels[r][k], accumulators[r][k]);
+        for (std::size_t k = 0; k < 3; ++k) exact = exact && StartsLong(channels[k * n + r], accumulator(r, k));
     const std::size_t first = exact ? 0 : prefix;
     std::uint64_t stretches = 0;
     for (std::size_t r = 0; r < n; ++r)
-        for (int k = 0; k < 3; ++k)
-            stretches += StretchesOf(channels[r][k], accumulators[r][k], first, NeededLines(runs[r], count) - 1);
+        for (std::size_t k = 0; k < 3; ++k)
+            stretches += StretchesOf(channels[k * n + r], accumulator(r, k), first, NeededLines(runs[r], count) - 1);
     return lines - n * first >= stretches * linesPerStretch ? first : count;
 }
+}  // namespace
 
-// n runs side by side whose steps but the last all go through, out of count
-// lines: their first lines by free(lines), the rest of each in fixed point
-// by Lanes where that pays, and each run's last step under the guard; or,
-// where fixed point does not pay, all but the last line by free and the
-// last by guarded(line). Lines past the needed ones are left as they are.
+// kRuns runs side by side whose steps but the last all go through, out of
+// count lines: their first lines by free(lines), the rest of each in fixed
+// point by Lanes where that pays, its stretches planned by plan(GroupPlan),
+// and each run's last step under the guard; or, where fixed point does not
+// pay, all but the last line by free and the last by guarded(line). Lines
+// past the needed ones are left as they are.
 namespace {
-template <class Lanes, class Free, class Guarded>
-void FreeButTheLast(ColourRun* runs, std::size_t n, std::size_t count, COLORREF* out, std::size_t stride,
-                    std::size_t linesPerStretch, Free free, Guarded guarded) {
-    const std::size_t first = FixedPointStart(runs, n, count, linesPerStretch);
+template <class Lanes, std::size_t kRuns, class Planner, class Free, class Guarded>
+void FreeButTheLast(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride,
+                    std::size_t linesPerStretch, Planner plan, Free free, Guarded guarded) {
+    Channel channels[3 * kRuns];
+    const std::size_t first = FixedPointStart(runs, kRuns, count, linesPerStretch, channels, [&] {
+        for (std::size_t r = 0; r < kRuns; ++r) {
+            const RunChannels run = ChannelsOf(runs[r]);
+            for (std::size_t k = 0; k < 3; ++k) channels[k * kRuns + r] = ChannelOf(run.c[k], run.s[k]);
+        }
+    });
     if (first == count) {
         free(count - 1);
         guarded(count - 1);
         return;
     }
     free(first);
-    for (std::size_t r = 0; r < n; ++r) {
-        const std::size_t lines = NeededLines(runs[r], count);
-        FixedPointLines<Lanes>(runs[r], lines - 1 - first, out + r * stride + first);
-        ColourRunsPortable(runs + r, 1, 1, out + r * stride + lines - 1, 0);
+    std::size_t lines[kRuns];
+    for (std::size_t r = 0; r < kRuns; ++r) lines[r] = NeededLines(runs[r], count) - 1 - first;
+    GroupPlan<kRuns> stretches(runs, channels, lines);
+    plan(stretches);
+    for (std::size_t r = 0; r < kRuns; ++r) {
+        FixedPointLines<Lanes>(stretches, r, runs[r], lines[r], out + r * stride + first);
+        GuardedLine(runs[r], out + r * stride + first + lines[r]);
     }
 }
 
@@ -374,8 +466,8 @@ void FreeButTheLast(ColourRun* runs, std::size_t n, std::size_t count, COLORREF*
 template <class Kernel, bool kMasked>
 void Group(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride, bool freeButTheLast) {
     if (freeButTheLast)
-        FreeButTheLast<typename Kernel::Lanes>(
-            runs, Kernel::kRuns, count, out, stride, Kernel::kLinesPerStretch,
+        FreeButTheLast<typename Kernel::Lanes, Kernel::kRuns>(
+            runs, count, out, stride, Kernel::kLinesPerStretch, Kernel::Plan,
             [&](std::size_t lines) { Kernel::template Doubles<false, kMasked>(runs, lines, out, stride); },
             [&](std::size_t line) { Kernel::template Doubles<true, kMasked>(runs, 1, out + line, stride); });
     else
@@ -396,9 +488,10 @@ void SideBySide(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF*
         // the one a guard may refuse: every step before it often goes free.
         bool fits = true, free = count > 1, bytes = true;
         for (std::size_t k = r; k < r + Kernel::kRuns; ++k) {
-            fits = fits && RunFitsInt32(runs[k], count);
-            free = free && GoesFreeButTheLastStep(runs[k], count);
-            bytes = bytes && StaysWithinBytes(runs[k], count);
+            const RunKind kind = KindOf(runs[k], count);
+            fits = fits && kind.fits;
+            free = free && kind.free;
+            bytes = bytes && kind.bytes;
         }
         if (!fits)
             ColourRunsPortable(runs + r, Kernel::kRuns, count, out + r * stride, stride);

@@ -93,6 +93,12 @@ struct FourLines {
         lo = wasm_i64x2_add(lo, d);
         hi = wasm_i64x2_add(hi, d);
     }
+    void Take(const FourLines& other, bool yes) {
+        const v128_t mask = wasm_i64x2_splat(yes ? -1 : 0);
+        lo = wasm_v128_bitselect(other.lo, lo, mask);
+        hi = wasm_v128_bitselect(other.hi, hi, mask);
+        step4 = wasm_v128_bitselect(other.step4, step4, mask);
+    }
 
     // The top bytes of both lanes of a channel's two lines to byte kAt of
     // their pixels, kFirst being the first of them; every other byte
@@ -121,6 +127,31 @@ struct FourLines {
         wasm_v128_store(pixels, Pixels(lanes));
         for (std::size_t i = 0; i < lines; ++i) line[i] = pixels[i];
     }
+
+    // Lines [0, n) of the three channels, n a multiple of 4, where no step
+    // has a bit in its low 32: the low halves of the lanes then stay as they
+    // are, nothing carries out of them, and the high halves alone, four
+    // lines in 32-bit lanes, give every line's top byte. The lanes move on
+    // by n lines.
+    static void StoreNarrow(COLORREF* line, FourLines lanes[3], const std::uint64_t step[3], std::size_t n) {
+        v128_t high[3], step4[3];
+        for (int k = 0; k < 3; ++k) {
+            const auto z = static_cast<std::uint32_t>(wasm_u64x2_extract_lane(lanes[k].lo, 0) >> 32);
+            const auto s = static_cast<std::uint32_t>(step[k] >> 32);
+            high[k] = wasm_u32x4_make(z, z + s, z + 2 * s, z + 3 * s);
+            step4[k] = wasm_u32x4_splat(4 * s);
+        }
+        const v128_t green = wasm_u32x4_splat(0xFF00), blue = wasm_u32x4_splat(0xFF0000);
+        for (std::size_t i = 0; i < n; i += 4) {
+            const v128_t pixels = wasm_v128_or(
+                wasm_u32x4_shr(high[0], 24),
+                wasm_v128_or(wasm_v128_and(wasm_u32x4_shr(high[1], 16), green),
+                             wasm_v128_and(wasm_u32x4_shr(high[2], 8), blue)));
+            wasm_v128_store(line + i, pixels);
+            for (int k = 0; k < 3; ++k) high[k] = wasm_i32x4_add(high[k], step4[k]);
+        }
+        for (int k = 0; k < 3; ++k) lanes[k].Skip(n, step[k]);
+    }
 };
 
 // The kernel for SideBySide. A stretch costs about as much to plan and start
@@ -128,6 +159,7 @@ struct FourLines {
 struct Simd128 {
     static constexpr std::size_t kRuns = 2, kLinesPerStretch = 30;
     using Lanes = FourLines;
+    static void Plan(kernels::GroupPlan<kRuns>& plan) { plan.PlanBatch(); }
     template <bool kGuarded, bool kMasked>
     static void Doubles(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
         Two<kGuarded, kMasked>(runs, count, out, stride);

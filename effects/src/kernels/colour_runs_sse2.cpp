@@ -79,9 +79,8 @@ struct FourLines {
 
     explicit FourLines(const kernels::Stretch& stretch) {
         const std::uint64_t z = stretch.z, s = stretch.step;
-        const auto at = [z, s](std::uint64_t k) { return static_cast<long long>(z + k * s); };
-        lo = _mm_set_epi64x(at(1), at(0));
-        hi = _mm_set_epi64x(at(3), at(2));
+        lo = _mm_set_epi64x(static_cast<long long>(z + s), static_cast<long long>(z));
+        hi = _mm_add_epi64(lo, _mm_set1_epi64x(static_cast<long long>(2 * s)));
         step4 = _mm_set1_epi64x(static_cast<long long>(4 * s));
     }
     void Advance() { By(step4); }
@@ -89,6 +88,15 @@ struct FourLines {
     void By(__m128i d) {
         lo = _mm_add_epi64(lo, d);
         hi = _mm_add_epi64(hi, d);
+    }
+    void Take(const FourLines& other, bool yes) {
+        const __m128i mask = _mm_set1_epi64x(yes ? -1 : 0);
+        const auto pick = [&](__m128i theirs, __m128i mine) {
+            return _mm_or_si128(_mm_and_si128(mask, theirs), _mm_andnot_si128(mask, mine));
+        };
+        lo = pick(other.lo, lo);
+        hi = pick(other.hi, hi);
+        step4 = pick(other.step4, step4);
     }
 
     static __m128i Pixels(const FourLines lanes[3]) {
@@ -111,13 +119,39 @@ struct FourLines {
         _mm_store_si128(reinterpret_cast<__m128i*>(pixels), Pixels(lanes));
         for (std::size_t i = 0; i < lines; ++i) line[i] = pixels[i];
     }
+
+    // Lines [0, n) of the three channels, n a multiple of 4, where no step
+    // has a bit in its low 32: the low halves of the lanes then stay as they
+    // are, nothing carries out of them, and the high halves alone, four
+    // lines in 32-bit lanes, give every line's top byte. The lanes move on
+    // by n lines.
+    static void StoreNarrow(COLORREF* line, FourLines lanes[3], const std::uint64_t step[3], std::size_t n) {
+        __m128i high[3], step4[3];
+        for (int k = 0; k < 3; ++k) {
+            const auto z = static_cast<std::uint32_t>(static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes[k].lo)) >> 32);
+            const auto s = static_cast<std::uint32_t>(step[k] >> 32);
+            high[k] = _mm_setr_epi32(static_cast<int>(z), static_cast<int>(z + s), static_cast<int>(z + 2 * s),
+                                     static_cast<int>(z + 3 * s));
+            step4[k] = _mm_set1_epi32(static_cast<int>(4 * s));
+        }
+        const __m128i green = _mm_set1_epi32(0xFF00), blue = _mm_set1_epi32(0xFF0000);
+        for (std::size_t i = 0; i < n; i += 4) {
+            const __m128i pixels =
+                _mm_or_si128(_mm_srli_epi32(high[0], 24), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(high[1], 16), green),
+                                                                       _mm_and_si128(_mm_srli_epi32(high[2], 8), blue)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), pixels);
+            for (int k = 0; k < 3; ++k) high[k] = _mm_add_epi32(high[k], step4[k]);
+        }
+        for (int k = 0; k < 3; ++k) lanes[k].Skip(n, step[k]);
+    }
 };
 
 // The kernel for SideBySide. A stretch costs about as much to plan and start
 // as fixed point saves on kLinesPerStretch lines.
 struct Sse2 {
-    static constexpr std::size_t kRuns = 2, kLinesPerStretch = 60;
+    static constexpr std::size_t kRuns = 2, kLinesPerStretch = 40;
     using Lanes = FourLines;
+    static void Plan(kernels::GroupPlan<kRuns>& plan) { plan.PlanBatch(); }
     template <bool kGuarded, bool kMasked>
     static void Doubles(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride) {
         Two<kGuarded, kMasked>(runs, count, out, stride);
