@@ -163,9 +163,11 @@ struct EightLines {
     static void StoreNarrow(COLORREF* line, EightLines lanes[3], const std::uint64_t step[3], std::size_t n) {
         __m256i high[3], step8[3];
         for (int k = 0; k < 3; ++k) {
-            const auto z = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(lanes[k].lo)));
+            // The high half of the first line's lane (a 32-bit move, as 32-bit x86 has no 64-bit one).
+            const auto z = static_cast<std::uint32_t>(
+                _mm_cvtsi128_si32(_mm_srli_si128(_mm256_castsi256_si128(lanes[k].lo), 4)));
             const auto s = static_cast<std::uint32_t>(step[k] >> 32);
-            high[k] = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(z >> 32)),
+            high[k] = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(z)),
                                        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s)),
                                                           _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
             step8[k] = _mm256_set1_epi32(static_cast<int>(8 * s));

@@ -128,7 +128,8 @@ struct FourLines {
     static void StoreNarrow(COLORREF* line, FourLines lanes[3], const std::uint64_t step[3], std::size_t n) {
         __m128i high[3], step4[3];
         for (int k = 0; k < 3; ++k) {
-            const auto z = static_cast<std::uint32_t>(static_cast<std::uint64_t>(_mm_cvtsi128_si64(lanes[k].lo)) >> 32);
+            // The high half of the first line's lane (a 32-bit move, as 32-bit x86 has no 64-bit one).
+            const auto z = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(lanes[k].lo, 4)));
             const auto s = static_cast<std::uint32_t>(step[k] >> 32);
             high[k] = _mm_setr_epi32(static_cast<int>(z), static_cast<int>(z + s), static_cast<int>(z + 2 * s),
                                      static_cast<int>(z + 3 * s));
