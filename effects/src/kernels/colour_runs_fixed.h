@@ -437,7 +437,7 @@ namespace {
 template <class Lanes, std::size_t kRuns, class Planner, class Free, class Guarded>
 void FreeButTheLast(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride,
                     std::size_t linesPerStretch, Planner plan, Free free, Guarded guarded) {
-    Channel channels[3 * kRuns];
+    Channel channels[3 * kRuns]{};  // filled only where fixed point may pay; cleared so no build sees it unset
     const std::size_t first = FixedPointStart(runs, kRuns, count, linesPerStretch, channels, [&] {
         for (std::size_t r = 0; r < kRuns; ++r) {
             const RunChannels run = ChannelsOf(runs[r]);
