@@ -8,7 +8,8 @@
 #include "accumulator_skip.h"
 
 #include <algorithm>
-#include <cfloat>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "accumulator_guards.h"
@@ -18,23 +19,38 @@ namespace vemora {
 
 namespace {
 
-bool SameBinade(double a, double b) {
-    return std::isfinite(a) && std::isfinite(b) && std::fabs(a) >= DBL_MIN &&
-           std::fabs(b) >= DBL_MIN && std::signbit(a) == std::signbit(b) &&
-           std::ilogb(a) == std::ilogb(b);
+// The sign and exponent field of a double: two normal numbers share a binade
+// exactly when these agree. Read from the bits, not by ilogb: a skip asks
+// this at every single step it takes.
+std::uint64_t SignAndExponent(double a) { return std::bit_cast<std::uint64_t>(a) >> 52; }
+
+bool Normal(double a) {
+    const std::uint64_t field = SignAndExponent(a) & 0x7FF;
+    return field != 0 && field != 0x7FF;
+}
+
+bool SameBinade(double a, double b) { return Normal(a) && Normal(b) && SignAndExponent(a) == SignAndExponent(b); }
+
+// The unit in the last place of a normal a, exactly.
+double UlpOf(double a) {
+    const int e = static_cast<int>(SignAndExponent(a) & 0x7FF) - 1023 - 52;
+    if (e < -1022) return std::ldexp(1.0, e);  // below the normal range
+    return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
 }
 
 // Takes as many additions of d as stay inside a's binade, the guard allows
 // and count permits; d moves a away from zero.
 template <class Takes>
 double JumpWithinBinade(double a, double d, std::uint64_t& count, Takes takes) {
-    const int e = std::ilogb(a);
-    const double ulp = std::ldexp(1.0, e - 52);
+    const double ulp = UlpOf(a);
     const auto mantissa = static_cast<std::int64_t>(std::fabs(a) / ulp);  // in [2^52, 2^53)
     const auto increment = static_cast<std::int64_t>(std::fabs(d) / ulp);
     const std::int64_t room = ((std::int64_t{1} << 53) - 1 - mantissa) / increment;
     const std::uint64_t limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(room));
     std::uint64_t lo = 0, hi = limit;  // first k in [0, limit) whose step is refused
+    // The guard mostly lets the whole binade through: one look at its last
+    // step then spares the search, the guard being monotone along the run.
+    if (limit > 0 && takes(a + static_cast<double>(limit - 1) * d)) lo = hi;
     while (lo < hi) {
         const std::uint64_t mid = lo + (hi - lo) / 2;
         if (takes(a + static_cast<double>(mid) * d))
