@@ -63,13 +63,13 @@ __m128i Greys(__m128i v) {
     return _mm_mulhi_epu16(_mm_add_epi32(redBlue, green), _mm_set1_epi32(21846));
 }
 
+// kHalves for equal weights, which the loops then know.
+template <bool kHalves>
 struct MeanLookup {
     __m128i a, b, multiplier, shift;
-    bool halves;
     explicit MeanLookup(const MeanForm& f)
         : a(_mm_set1_epi16(static_cast<short>(f.a))), b(_mm_set1_epi16(static_cast<short>(f.b))),
-          multiplier(_mm_set1_epi16(static_cast<short>(f.multiplier))), shift(_mm_cvtsi32_si128(f.shift)),
-          halves(f.a == f.b) {}
+          multiplier(_mm_set1_epi16(static_cast<short>(f.multiplier))), shift(_mm_cvtsi32_si128(f.shift)) {}
     // The mean of 16 channel bytes, each with its pixel's grey from Greys:
     // the channels and greys widened to words, multiplied by their weights
     // and added, divided, packed back. Equal weights, the same function,
@@ -77,8 +77,8 @@ struct MeanLookup {
     __m128i Mean(__m128i c, __m128i greys) const {
         // The grey in both words of its lane, then in all four bytes.
         const __m128i words = _mm_or_si128(greys, _mm_slli_epi32(greys, 16));
-        if (halves) {
-            const __m128i grey = _mm_or_si128(words, _mm_slli_epi16(words, 8));
+        if constexpr (kHalves) {
+            const __m128i grey = _mm_mullo_epi16(words, _mm_set1_epi16(0x0101));
             return _mm_sub_epi8(_mm_avg_epu8(c, grey), _mm_and_si128(_mm_xor_si128(c, grey), _mm_set1_epi8(1)));
         }
         const __m128i zero = _mm_setzero_si128();
@@ -90,6 +90,12 @@ struct MeanLookup {
                                 divided(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi32(words, words)));
     }
 };
+
+// use(lookup) with the form's lookup, of equal weights or not.
+template <typename Use>
+auto WithMean(const MeanForm& f, const Use& use) {
+    return f.a == f.b ? use(MeanLookup<true>(f)) : use(MeanLookup<false>(f));
+}
 
 // For each set of the four lanes, their indices in order and how many.
 struct SetLanes {
@@ -104,9 +110,9 @@ constexpr auto kSetLanes = [] {
     return lanes;
 }();
 
+template <typename Mean>
 void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const MeanForm& form,
-                    const PixelTables& tables) {
-    const MeanLookup mean(form);
+                    const PixelTables& tables, const Mean mean) {
     // The channel floor in the channels' bytes, none in the fourth; the grey
     // floor in the greys' words.
     const __m128i channelFloor = _mm_set1_epi32(form.channelFloor * 0x010101);
@@ -123,38 +129,63 @@ void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, s
         count = 0;
     };
     std::size_t holding = 0;  // vectors of the row that hold such pixels
-    // Pixels x to x + 3 of the row, read from and written to p; lanes has a
-    // bit for each of them in the row.
-    const auto recolour = [&](COLORREF* p, std::size_t x, unsigned lanes, auto branched) {
+    // Four pixels read from p: as they were, their means, and non-zero bytes
+    // in those below a floor.
+    struct Looked {
+        __m128i v, meant, below;
+    };
+    const auto look = [&](const COLORREF* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i greys = Greys(v);
+        return Looked{v, _mm_and_si128(mean.Mean(v, greys), channels),
+                      _mm_or_si128(_mm_subs_epu8(channelFloor, v), _mm_subs_epu16(greyFloor, greys))};
+    };
+    const auto none = [&](__m128i below) { return _mm_movemask_epi8(_mm_cmpeq_epi8(below, zero)) == 0xFFFF; };
+    const auto store = [](COLORREF* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    // Pixels x to x + 3 of the row, looked at and written to p, those below a
+    // floor listed; lanes has a bit for each of them in the row.
+    const auto list = [&](COLORREF* p, std::size_t x, unsigned lanes, const Looked& l) {
         // Before the listing, so that every place listed is already written
         // where the table pass reads it, the row's last few too.
         if (count > 60) throughTable();
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i greys = Greys(v);
-        const __m128i below = _mm_or_si128(_mm_subs_epu8(channelFloor, v), _mm_subs_epu16(greyFloor, greys));
-        const __m128i meant = _mm_and_si128(mean.Mean(v, greys), channels);
-        if (branched && _mm_movemask_epi8(_mm_cmpeq_epi8(below, zero)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), meant);
-            return;
-        }
-        const __m128i clear = _mm_cmpeq_epi32(below, zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                         _mm_or_si128(_mm_and_si128(clear, meant), _mm_andnot_si128(clear, v)));
+        const __m128i clear = _mm_cmpeq_epi32(l.below, zero);
+        store(p, _mm_or_si128(_mm_and_si128(clear, l.meant), _mm_andnot_si128(clear, l.v)));
         const SetLanes& left = kSetLanes[~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(clear))) & lanes];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(listed + count),
-                         _mm_add_epi32(_mm_set1_epi32(static_cast<int>(x)),
-                                       _mm_load_si128(reinterpret_cast<const __m128i*>(left.index))));
+        store(reinterpret_cast<COLORREF*>(listed + count),
+              _mm_add_epi32(_mm_set1_epi32(static_cast<int>(x)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(left.index))));
         count += left.count;
         holding += left.count != 0;
     };
+    // Eight pixels a branch where it pays, four a time at the row's end; the
+    // last few through four of their own, so that they take the same path.
     const auto walk = [&](auto branched) {
         std::size_t x = 0;
-        for (; x + 4 <= n; x += 4) recolour(row + x, x, 0xFu, branched);
-        // The last few through four of their own, so they take the same path.
+        for (; x + 8 <= n; x += 8) {
+            const Looked l0 = look(row + x), l1 = look(row + x + 4);
+            if (branched && none(_mm_or_si128(l0.below, l1.below))) {
+                store(row + x, l0.meant);
+                store(row + x + 4, l1.meant);
+                continue;
+            }
+            list(row + x, x, 0xFu, l0);
+            list(row + x + 4, x + 4, 0xFu, l1);
+        }
+        const auto four = [&](COLORREF* p, std::size_t at, unsigned lanes) {
+            const Looked l = look(p);
+            if (branched && none(l.below))
+                store(p, l.meant);
+            else
+                list(p, at, lanes, l);
+        };
+        if (x + 4 <= n) {
+            four(row + x, x, 0xFu);
+            x += 4;
+        }
         if (x < n) {
             COLORREF last[4] = {};
             std::copy_n(row + x, n - x, last);
-            recolour(last, x, (1u << (n - x)) - 1, branched);
+            four(last, x, (1u << (n - x)) - 1);
             std::copy_n(last, n - x, row + x);
         }
         throughTable();
@@ -181,15 +212,13 @@ constexpr std::size_t kLinearArea = 1024, kMeanArea = 4096;
 }  // namespace
 
 bool DeriveMeanFormSse2(const std::uint8_t* byGrey, MeanForm* form) {
-    // Each full check costs about as much as desaturating thousands of
-    // pixels through the table: three candidates at most.
-    int d = 2;
-    for (int candidate = 0; candidate < 3 && NextMeanWeights(byGrey, d, form); ++candidate, ++d) {
-        const MeanLookup mean(*form);
+    // The floors below which the weights leave pixels to byGrey, every entry
+    // compared with what RecolourByMean computes, with the greys as Greys
+    // gives them; false where a floor would leave every pixel to it.
+    const auto floors = [&](const auto& mean) {
         const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         int greyFloor = 0, channelFloor = 0;
         for (int grey = 0; grey < 256; ++grey) {
-            // Every lane's grey, as Greys gives it.
             const __m128i g = _mm_set1_epi32(grey);
             for (int c0 = 0; c0 < 256; c0 += 16) {
                 const __m128i c = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(c0)), iota);
@@ -206,12 +235,15 @@ bool DeriveMeanFormSse2(const std::uint8_t* byGrey, MeanForm* form) {
                     channelFloor = std::max(channelFloor, c0 + static_cast<int>(std::bit_width(differs & atOrBelow)));
             }
         }
-        if (greyFloor < 256 && channelFloor < 256) {
-            form->greyFloor = greyFloor;
-            form->channelFloor = channelFloor;
-            return true;
-        }
-    }
+        form->greyFloor = greyFloor;
+        form->channelFloor = channelFloor;
+        return greyFloor < 256 && channelFloor < 256;
+    };
+    // Each full check costs about as much as desaturating thousands of
+    // pixels through the table: three candidates at most.
+    int d = 2;
+    for (int candidate = 0; candidate < 3 && NextMeanWeights(byGrey, d, form); ++candidate, ++d)
+        if (WithMean(*form, floors)) return true;
     return false;
 }
 
@@ -220,7 +252,7 @@ void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
     if (tables.byGrey != nullptr) {
         MeanForm form;
         if (rows * n >= kMeanArea && DeriveMeanFormSse2(tables.byGrey, &form))
-            RecolourByMean(pixels, stride, rows, n, form, tables);
+            WithMean(form, [&](const auto& mean) { RecolourByMean(pixels, stride, rows, n, form, tables, mean); });
         else
             RecolourRowsFor(SimdLevel::Portable)(pixels, stride, rows, n, tables);
         return;
