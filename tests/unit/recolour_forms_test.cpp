@@ -310,7 +310,7 @@ void ExpectRowsAsPortable(const PixelTables& tables, std::mt19937& rng, const ch
                                 std::size_t{33}, std::size_t{63}, std::size_t{64}, std::size_t{70},
                                 std::size_t{1000}}) {
         // Few rows, below where the forms pay, and many, above it.
-        for (const std::size_t rows : {std::size_t{3}, 16000 / std::max<std::size_t>(n, 1)}) {
+        for (const std::size_t rows : {std::size_t{3}, 20000 / std::max<std::size_t>(n, 1)}) {
             const std::size_t stride = n + 3;
             ExpectAsPortable(tables, Picture(rng, rows, n, stride), rows, n, stride, what);
             if (testing::Test::HasFatalFailure()) return;

@@ -206,8 +206,18 @@ void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, s
     }
 }
 
-// Below these areas working out the forms costs more than they save.
-constexpr std::size_t kLinearArea = 1024, kMeanArea = 4096;
+// Below these areas working out the forms costs more than they save: the
+// lines about 1 us; some 6 us to check a mean of equal weights and 28 one of
+// others, where the mean saves less a pixel, as much as some 3000 and 16000
+// pixels save.
+constexpr std::size_t kLinearArea = 1024, kHalvesArea = 4096, kMeanArea = 16384;
+
+bool MeanPays(const std::uint8_t* byGrey, std::size_t area) {
+    if (area >= kMeanArea) return true;
+    MeanForm first;
+    int d = 2;
+    return area >= kHalvesArea && NextMeanWeights(byGrey, d, &first) && first.a == first.b;
+}
 
 }  // namespace
 
@@ -251,7 +261,7 @@ void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
                       const PixelTables& tables) {
     if (tables.byGrey != nullptr) {
         MeanForm form;
-        if (rows * n >= kMeanArea && DeriveMeanFormSse2(tables.byGrey, &form))
+        if (MeanPays(tables.byGrey, rows * n) && DeriveMeanFormSse2(tables.byGrey, &form))
             WithMean(form, [&](const auto& mean) { RecolourByMean(pixels, stride, rows, n, form, tables, mean); });
         else
             RecolourRowsFor(SimdLevel::Portable)(pixels, stride, rows, n, tables);
