@@ -207,10 +207,10 @@ void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, s
 }
 
 // Below these areas working out the forms costs more than they save: the
-// lines about 1 us; some 6 us to check a mean of equal weights and 28 one of
-// others, where the mean saves less a pixel, as much as some 3000 and 16000
+// lines about 1 us; some 6 us to check a mean of equal weights and 8 one of
+// others, where the mean saves less a pixel, as much as some 3000 and 12000
 // pixels save.
-constexpr std::size_t kLinearArea = 1024, kHalvesArea = 4096, kMeanArea = 16384;
+constexpr std::size_t kLinearArea = 1024, kHalvesArea = 4096, kMeanArea = 12288;
 
 bool MeanPays(const std::uint8_t* byGrey, std::size_t area) {
     if (area >= kMeanArea) return true;
