@@ -65,6 +65,8 @@ bool NextMeanWeights(const std::uint8_t* byGrey, int& d, MeanForm* form);
 // The mean form of byGrey with its floors, checked on every entry with the
 // AVX2 code that applies it; false when there is none worth using.
 bool DeriveMeanFormAvx2(const std::uint8_t* byGrey, MeanForm* form);
+// The same with the SSE2 code.
+bool DeriveMeanFormSse2(const std::uint8_t* byGrey, MeanForm* form);
 #endif
 #if defined(VEMORA_WASM_KERNELS)
 // The same with the SIMD128 code.

@@ -161,25 +161,30 @@ TEST(RecolourForms, ChannelFormsShareTablesAndKeepIdentities) {
     EXPECT_FALSE(DeriveChannelForms(tables, &forms));
 }
 
-// The mean form's derivation on this processor: with AVX2 on x86, with
-// SIMD128 in WebAssembly; none elsewhere.
+// The mean form's derivations on this processor, each with the level whose
+// code it checks the form with: SSE2 and AVX2 on x86, as far as the
+// processor goes, SIMD128 in WebAssembly; none elsewhere.
 using MeanFormDerivation = bool (*)(const std::uint8_t* byGrey, MeanForm* form);
-MeanFormDerivation MeanFormDerivationHere() {
+struct LevelDerivation {
+    SimdLevel level;
+    MeanFormDerivation derive;
+};
+std::vector<LevelDerivation> MeanFormDerivationsHere() {
+    std::vector<LevelDerivation> here;
 #if defined(VEMORA_X86_KERNELS)
-    return BestSimdLevel() >= SimdLevel::Avx2 ? DeriveMeanFormAvx2 : nullptr;
+    const LevelDerivation x86[] = {{SimdLevel::Sse2, DeriveMeanFormSse2}, {SimdLevel::Avx2, DeriveMeanFormAvx2}};
+    for (const LevelDerivation& d : x86)
+        if (BestSimdLevel() >= d.level) here.push_back(d);
 #elif defined(VEMORA_WASM_KERNELS)
-    return DeriveMeanFormSimd128;
-#else
-    return nullptr;
+    here.push_back({SimdLevel::Simd128, DeriveMeanFormSimd128});
 #endif
+    return here;
 }
 
 // Whether entry (grey, c) is one the form answers for.
 bool Covered(const MeanForm& f, int grey, int c) { return c > grey ? grey >= f.greyFloor : c >= f.channelFloor; }
 
-TEST(RecolourForms, MeanFormsAreExactOutsideTightFloors) {
-    const MeanFormDerivation derive = MeanFormDerivationHere();
-    if (derive == nullptr) GTEST_SKIP() << "the mean form is derived with AVX2 or SIMD128";
+void ExpectMeanFormsExactOutsideTightFloors(MeanFormDerivation derive) {
     Table byGrey(65536);
     MeanForm form;
     for (int percent = -50; percent <= 150; ++percent) {
@@ -228,6 +233,39 @@ TEST(RecolourForms, MeanFormsAreExactOutsideTightFloors) {
     EXPECT_FALSE(derive(byGrey.data(), &form));
 }
 
+TEST(RecolourForms, MeanFormsAreExactOutsideTightFloors) {
+    const std::vector<LevelDerivation> derivations = MeanFormDerivationsHere();
+    if (derivations.empty()) GTEST_SKIP() << "the mean form is derived with SSE2, AVX2 or SIMD128";
+    for (const LevelDerivation& d : derivations) {
+        SCOPED_TRACE(SimdLevelName(d.level));
+        ExpectMeanFormsExactOutsideTightFloors(d.derive);
+    }
+}
+
+// Every level that derives the mean form finds the same one: each checks
+// its own code on every entry, and the codes compute the same function.
+TEST(RecolourForms, EveryLevelFindsTheSameMeanForm) {
+    const std::vector<LevelDerivation> derivations = MeanFormDerivationsHere();
+    if (derivations.size() < 2) GTEST_SKIP() << "one level at most derives the mean form here";
+    Table byGrey(65536);
+    for (int percent = -50; percent <= 150; ++percent) {
+        SCOPED_TRACE(testing::Message() << "percent " << percent);
+        DesaturateTablePortable(percent, byGrey.data());
+        MeanForm first;
+        const bool claimed = derivations[0].derive(byGrey.data(), &first);
+        for (std::size_t i = 1; i < derivations.size(); ++i) {
+            SCOPED_TRACE(SimdLevelName(derivations[i].level));
+            MeanForm form;
+            ASSERT_EQ(derivations[i].derive(byGrey.data(), &form), claimed);
+            if (!claimed) continue;
+            EXPECT_EQ(form.a, first.a);
+            EXPECT_EQ(form.b, first.b);
+            EXPECT_EQ(form.greyFloor, first.greyFloor);
+            EXPECT_EQ(form.channelFloor, first.channelFloor);
+        }
+    }
+}
+
 // A channel near black, near white, or anywhere.
 std::uint32_t Channel(std::mt19937& rng, int kind) {
     switch (kind) {
@@ -266,12 +304,13 @@ void ExpectAsPortable(const PixelTables& tables, const std::vector<COLORREF>& be
 }
 
 void ExpectRowsAsPortable(const PixelTables& tables, std::mt19937& rng, const char* what) {
-    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
+    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                                std::size_t{7}, std::size_t{8}, std::size_t{9},
                                 std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{31},
                                 std::size_t{33}, std::size_t{63}, std::size_t{64}, std::size_t{70},
                                 std::size_t{1000}}) {
         // Few rows, below where the forms pay, and many, above it.
-        for (const std::size_t rows : {std::size_t{3}, 16000 / std::max<std::size_t>(n, 1)}) {
+        for (const std::size_t rows : {std::size_t{3}, 20000 / std::max<std::size_t>(n, 1)}) {
             const std::size_t stride = n + 3;
             ExpectAsPortable(tables, Picture(rng, rows, n, stride), rows, n, stride, what);
             if (testing::Test::HasFatalFailure()) return;

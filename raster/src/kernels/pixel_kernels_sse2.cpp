@@ -1,9 +1,14 @@
 // The raster's row loops with SSE2 stores, which every x86-64 processor has,
-// and the separable filters' tables as lines computed by 16-bit multiplies
-// (SSE2 has no byte shuffle to look tables up with).
+// the separable filters' tables as lines and desaturation as a weighted mean,
+// both computed by 16-bit multiplies (SSE2 has no byte shuffle to look tables
+// up with).
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <type_traits>
 
 #include "../pixel_kernels.h"
 #include "../recolour_forms.h"
@@ -48,15 +53,222 @@ struct LinearLookup {
     }
 };
 
-// Below this area working out the lines costs more than it saves.
-constexpr std::size_t kLinearArea = 1024;
+// The grey of four pixels, each in the low word of its 32-bit lane and the
+// rest clear: red and blue added by a word multiply-add, green shifted down
+// to them, a third of the sum as (sum * 21846) >> 16, exact for sums below
+// 2^15.
+__m128i Greys(__m128i v) {
+    const __m128i redBlue = _mm_madd_epi16(_mm_and_si128(v, _mm_set1_epi32(0x00FF00FF)), _mm_set1_epi16(1));
+    const __m128i green = _mm_and_si128(_mm_srli_epi32(v, 8), _mm_set1_epi32(0xFF));
+    return _mm_mulhi_epu16(_mm_add_epi32(redBlue, green), _mm_set1_epi32(21846));
+}
+
+// kHalves for equal weights, which the loops then know.
+template <bool kHalves>
+struct MeanLookup {
+    __m128i a, b, multiplier, shift;
+    explicit MeanLookup(const MeanForm& f)
+        : a(_mm_set1_epi16(static_cast<short>(f.a))), b(_mm_set1_epi16(static_cast<short>(f.b))),
+          multiplier(_mm_set1_epi16(static_cast<short>(f.multiplier))), shift(_mm_cvtsi32_si128(f.shift)) {}
+    // The mean of 16 channel bytes, each with its pixel's grey from Greys:
+    // the channels and greys widened to words, multiplied by their weights
+    // and added, divided, packed back. Equal weights, the same function,
+    // need no words: the rounded-up average less the odd sum's half.
+    __m128i Mean(__m128i c, __m128i greys) const {
+        // The grey in both words of its lane, then in all four bytes.
+        const __m128i words = _mm_or_si128(greys, _mm_slli_epi32(greys, 16));
+        if constexpr (kHalves) {
+            const __m128i grey = _mm_mullo_epi16(words, _mm_set1_epi16(0x0101));
+            return _mm_sub_epi8(_mm_avg_epu8(c, grey), _mm_and_si128(_mm_xor_si128(c, grey), _mm_set1_epi8(1)));
+        }
+        const __m128i zero = _mm_setzero_si128();
+        const auto divided = [&](__m128i channels, __m128i grey) {
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(channels, a), _mm_mullo_epi16(grey, b));
+            return _mm_srl_epi16(_mm_mulhi_epu16(sum, multiplier), shift);
+        };
+        return _mm_packus_epi16(divided(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi32(words, words)),
+                                divided(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi32(words, words)));
+    }
+};
+
+// use(lookup) with the form's lookup, of equal weights or not.
+template <typename Use>
+auto WithMean(const MeanForm& f, const Use& use) {
+    return f.a == f.b ? use(MeanLookup<true>(f)) : use(MeanLookup<false>(f));
+}
+
+// For each set of the four lanes, their indices in order and how many.
+struct SetLanes {
+    alignas(16) std::uint32_t index[4];
+    std::uint32_t count;
+};
+constexpr auto kSetLanes = [] {
+    std::array<SetLanes, 16> lanes{};
+    for (unsigned set = 0; set < 16; ++set)
+        for (unsigned i = 0; i < 4; ++i)
+            if ((set >> i & 1) != 0) lanes[set].index[lanes[set].count++] = i;
+    return lanes;
+}();
+
+template <typename Mean>
+void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const MeanForm& form,
+                    const PixelTables& tables, const Mean mean) {
+    // The channel floor in the channels' bytes, none in the fourth; the grey
+    // floor in the greys' words.
+    const __m128i channelFloor = _mm_set1_epi32(form.channelFloor * 0x010101);
+    const __m128i greyFloor = _mm_set1_epi32(form.greyFloor);
+    const __m128i channels = _mm_set1_epi32(0x00FFFFFF), zero = _mm_setzero_si128();
+    // A row's pixels below a floor keep their old colours, and their places
+    // are listed, to go through the table a list at a time rather than
+    // behind a branch each.
+    alignas(16) std::uint32_t listed[64];
+    std::size_t count = 0;
+    COLORREF* row = pixels;
+    const auto throughTable = [&] {
+        for (std::size_t k = 0; k < count; ++k) row[listed[k]] = tables.Apply(row[listed[k]]);
+        count = 0;
+    };
+    std::size_t holding = 0;  // vectors of the row that hold such pixels
+    // Four pixels read from p: as they were, their means, and non-zero bytes
+    // in those below a floor.
+    struct Looked {
+        __m128i v, meant, below;
+    };
+    const auto look = [&](const COLORREF* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i greys = Greys(v);
+        return Looked{v, _mm_and_si128(mean.Mean(v, greys), channels),
+                      _mm_or_si128(_mm_subs_epu8(channelFloor, v), _mm_subs_epu16(greyFloor, greys))};
+    };
+    const auto none = [&](__m128i below) { return _mm_movemask_epi8(_mm_cmpeq_epi8(below, zero)) == 0xFFFF; };
+    const auto store = [](COLORREF* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    // Pixels x to x + 3 of the row, looked at and written to p, those below a
+    // floor listed; lanes has a bit for each of them in the row.
+    const auto list = [&](COLORREF* p, std::size_t x, unsigned lanes, const Looked& l) {
+        // Before the listing, so that every place listed is already written
+        // where the table pass reads it, the row's last few too.
+        if (count > 60) throughTable();
+        const __m128i clear = _mm_cmpeq_epi32(l.below, zero);
+        store(p, _mm_or_si128(_mm_and_si128(clear, l.meant), _mm_andnot_si128(clear, l.v)));
+        const SetLanes& left = kSetLanes[~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(clear))) & lanes];
+        store(reinterpret_cast<COLORREF*>(listed + count),
+              _mm_add_epi32(_mm_set1_epi32(static_cast<int>(x)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(left.index))));
+        count += left.count;
+        holding += left.count != 0;
+    };
+    // Eight pixels a branch where it pays, four a time at the row's end; the
+    // last few through four of their own, so that they take the same path.
+    const auto walk = [&](auto branched) {
+        std::size_t x = 0;
+        for (; x + 8 <= n; x += 8) {
+            const Looked l0 = look(row + x), l1 = look(row + x + 4);
+            if (branched && none(_mm_or_si128(l0.below, l1.below))) {
+                store(row + x, l0.meant);
+                store(row + x + 4, l1.meant);
+                continue;
+            }
+            list(row + x, x, 0xFu, l0);
+            list(row + x + 4, x + 4, 0xFu, l1);
+        }
+        const auto four = [&](COLORREF* p, std::size_t at, unsigned lanes) {
+            const Looked l = look(p);
+            if (branched && none(l.below))
+                store(p, l.meant);
+            else
+                list(p, at, lanes, l);
+        };
+        if (x + 4 <= n) {
+            four(row + x, x, 0xFu);
+            x += 4;
+        }
+        if (x < n) {
+            COLORREF last[4] = {};
+            std::copy_n(row + x, n - x, last);
+            four(last, x, (1u << (n - x)) - 1);
+            std::copy_n(last, n - x, row + x);
+        }
+        throughTable();
+    };
+    // Where such vectors come at random the branch past the list is mostly
+    // mispredicted, and costs more than the list: a row whose row before held
+    // them in between an eighth and seven eighths of its vectors goes
+    // through the list unbranched.
+    const std::size_t vectors = (n + 3) / 4;
+    bool branched = true;
+    for (std::size_t y = 0; y < rows; ++y, row += stride) {
+        holding = 0;
+        if (branched)
+            walk(std::true_type{});
+        else
+            walk(std::false_type{});
+        branched = holding * 8 < vectors || holding * 8 > vectors * 7;
+    }
+}
+
+// Below these areas working out the forms costs more than they save: the
+// lines about 1 us; some 6 us to check a mean of equal weights and 8 one of
+// others, where the mean saves less a pixel, as much as some 3000 and 12000
+// pixels save.
+constexpr std::size_t kLinearArea = 1024, kHalvesArea = 4096, kMeanArea = 12288;
+
+bool MeanPays(const std::uint8_t* byGrey, std::size_t area) {
+    if (area >= kMeanArea) return true;
+    MeanForm first;
+    int d = 2;
+    return area >= kHalvesArea && NextMeanWeights(byGrey, d, &first) && first.a == first.b;
+}
 
 }  // namespace
 
+bool DeriveMeanFormSse2(const std::uint8_t* byGrey, MeanForm* form) {
+    // The floors below which the weights leave pixels to byGrey, every entry
+    // compared with what RecolourByMean computes, with the greys as Greys
+    // gives them; false where a floor would leave every pixel to it.
+    const auto floors = [&](const auto& mean) {
+        const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        int greyFloor = 0, channelFloor = 0;
+        for (int grey = 0; grey < 256; ++grey) {
+            const __m128i g = _mm_set1_epi32(grey);
+            for (int c0 = 0; c0 < 256; c0 += 16) {
+                const __m128i c = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(c0)), iota);
+                const __m128i same = _mm_cmpeq_epi8(
+                    mean.Mean(c, g), _mm_loadu_si128(reinterpret_cast<const __m128i*>(byGrey + grey * 256 + c0)));
+                const auto differs = ~static_cast<std::uint32_t>(_mm_movemask_epi8(same)) & 0xFFFFu;
+                if (differs == 0) continue;
+                // A channel above the grey that differs leaves this grey to
+                // the table; one at or below it, every channel up to it.
+                const int split = grey - c0;  // bits up to here have c <= grey
+                const std::uint32_t atOrBelow = split < 0 ? 0u : split >= 15 ? 0xFFFFu : (2u << split) - 1;
+                if ((differs & ~atOrBelow) != 0) greyFloor = grey + 1;
+                if ((differs & atOrBelow) != 0)
+                    channelFloor = std::max(channelFloor, c0 + static_cast<int>(std::bit_width(differs & atOrBelow)));
+            }
+        }
+        form->greyFloor = greyFloor;
+        form->channelFloor = channelFloor;
+        return greyFloor < 256 && channelFloor < 256;
+    };
+    // Each full check costs about as much as desaturating thousands of
+    // pixels through the table: three candidates at most.
+    int d = 2;
+    for (int candidate = 0; candidate < 3 && NextMeanWeights(byGrey, d, form); ++candidate, ++d)
+        if (WithMean(*form, floors)) return true;
+    return false;
+}
+
 void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
                       const PixelTables& tables) {
+    if (tables.byGrey != nullptr) {
+        MeanForm form;
+        if (MeanPays(tables.byGrey, rows * n) && DeriveMeanFormSse2(tables.byGrey, &form))
+            WithMean(form, [&](const auto& mean) { RecolourByMean(pixels, stride, rows, n, form, tables, mean); });
+        else
+            RecolourRowsFor(SimdLevel::Portable)(pixels, stride, rows, n, tables);
+        return;
+    }
     LinearForm lines[3];
-    if (tables.byGrey != nullptr || rows * n < kLinearArea || !DeriveLinearForm(tables.red, &lines[0]) ||
+    if (rows * n < kLinearArea || !DeriveLinearForm(tables.red, &lines[0]) ||
         !DeriveLinearForm(tables.green, &lines[1]) || !DeriveLinearForm(tables.blue, &lines[2])) {
         RecolourRowsFor(SimdLevel::Portable)(pixels, stride, rows, n, tables);
         return;
