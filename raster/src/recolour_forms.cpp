@@ -117,6 +117,13 @@ int MeanOf(const MeanForm& form, int grey, int c) {
 
 }  // namespace
 
+bool MeanFormPays(const std::uint8_t* byGrey, std::size_t area, std::size_t halvesArea, std::size_t meanArea) {
+    if (area >= meanArea) return true;
+    MeanForm first;
+    int d = 2;
+    return area >= halvesArea && NextMeanWeights(byGrey, d, &first) && first.a == first.b;
+}
+
 bool NextMeanWeights(const std::uint8_t* byGrey, int& d, MeanForm* form) {
     // With a + b = d the mean is c + floor(b * (grey - c) / d): at grey 255
     // and c 128 it rises by floor(127 * b / d), which leaves at most one b

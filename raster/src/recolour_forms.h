@@ -3,6 +3,7 @@
 // against them entry by entry: a table that fits no form keeps the lookups.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vemora/raster/dc_device.h"
@@ -60,6 +61,11 @@ struct MeanForm {
 // on a few bright entries, far from where the two may differ; d is left at
 // the denominator found. The floors are left for a full check to find.
 bool NextMeanWeights(const std::uint8_t* byGrey, int& d, MeanForm* form);
+
+// Whether checking a mean form of byGrey pays on area pixels: from meanArea
+// on, or from halvesArea on where the first weights found are equal, whose
+// check costs less.
+bool MeanFormPays(const std::uint8_t* byGrey, std::size_t area, std::size_t halvesArea, std::size_t meanArea);
 
 #if defined(VEMORA_X86_KERNELS)
 // The mean form of byGrey with its floors, checked on every entry with the

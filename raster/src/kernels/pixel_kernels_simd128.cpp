@@ -182,10 +182,7 @@ constexpr void (*kByNibbles[])(COLORREF*, std::ptrdiff_t, std::size_t, std::size
     RecolourByNibbles<0>, RecolourByNibbles<1>, RecolourByNibbles<2>, RecolourByNibbles<3>};
 
 bool MeanPays(const std::uint8_t* byGrey, std::size_t area) {
-    if (area >= kMeanArea) return true;
-    MeanForm first;
-    int d = 2;
-    return area >= kHalvesArea && NextMeanWeights(byGrey, d, &first) && first.a == first.b;
+    return MeanFormPays(byGrey, area, kHalvesArea, kMeanArea);
 }
 
 }  // namespace

@@ -213,10 +213,7 @@ void RecolourByMean(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, s
 constexpr std::size_t kLinearArea = 1024, kHalvesArea = 4096, kMeanArea = 12288;
 
 bool MeanPays(const std::uint8_t* byGrey, std::size_t area) {
-    if (area >= kMeanArea) return true;
-    MeanForm first;
-    int d = 2;
-    return area >= kHalvesArea && NextMeanWeights(byGrey, d, &first) && first.a == first.b;
+    return MeanFormPays(byGrey, area, kHalvesArea, kMeanArea);
 }
 
 }  // namespace
