@@ -337,11 +337,15 @@ class PlaygroundTest(PictureAssertions):
         before = browser.canvas('picture')
         editor = browser.driver.find_element(By.ID, 'script')
         message = browser.driver.find_element(By.CSS_SELECTOR, '.line-message')
-        # Typed as a person types: every key is a change the page checks.
+        # Typed as a person types: every key is a change the page checks, and
+        # it paints any change that makes a good script. So no part of a bad
+        # line typed so far may make one: a bad value typed last would pass
+        # through good ones digit by digit, painted whenever keys come a frame
+        # apart, as they do on a busy machine.
         cases = [
             ('a routine that does not exist', 'FillCircle 1 2 3'),
             ('an argument that is not an integer', 'FillGradient 0 0 10 10 0xFF 0xFF00 zz'),
-            ('an argument out of its range', 'LightenPixels 0 0 10 10 2147483648'),
+            ('an argument out of its range', 'LightenPixels 0 0 2147483648 10 50'),
             ('too few arguments', 'DrawLine 0 0 10'),
         ]
         for what, line in cases:
