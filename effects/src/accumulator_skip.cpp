@@ -31,6 +31,8 @@ bool Normal(double a) {
 
 bool SameBinade(double a, double b) { return Normal(a) && Normal(b) && SignAndExponent(a) == SignAndExponent(b); }
 
+constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+
 // The unit in the last place of a normal a, exactly.
 double UlpOf(double a) {
     const int e = static_cast<int>(SignAndExponent(a) & 0x7FF) - 1023 - 52;
@@ -42,9 +44,16 @@ double UlpOf(double a) {
 // and count permits; d moves a away from zero.
 template <class Takes>
 double JumpWithinBinade(double a, double d, std::uint64_t& count, Takes takes) {
-    const double ulp = UlpOf(a);
-    const auto mantissa = static_cast<std::int64_t>(std::fabs(a) / ulp);  // in [2^52, 2^53)
-    const auto increment = static_cast<std::int64_t>(std::fabs(d) / ulp);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+    const auto mantissa = static_cast<std::int64_t>((bits & kFraction) | (kFraction + 1));  // in [2^52, 2^53)
+    // d is a whole number of a's ulps: times the ulp's inverse, a power of
+    // two, that number exactly, without a division (which a skip would
+    // otherwise spend most of its time on). Divided where the inverse is no
+    // double.
+    const int field = static_cast<int>(SignAndExponent(a) & 0x7FF);
+    const auto increment = static_cast<std::int64_t>(
+        field >= 52 ? std::fabs(d) * std::bit_cast<double>(static_cast<std::uint64_t>(2098 - field) << 52)
+                    : std::fabs(d) / UlpOf(a));
     const std::int64_t room = ((std::int64_t{1} << 53) - 1 - mantissa) / increment;
     const std::uint64_t limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(room));
     std::uint64_t lo = 0, hi = limit;  // first k in [0, limit) whose step is refused
