@@ -47,9 +47,8 @@ double JumpWithinBinade(double a, double d, std::uint64_t& count, Takes takes) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
     const auto mantissa = static_cast<std::int64_t>((bits & kFraction) | (kFraction + 1));  // in [2^52, 2^53)
     // d is a whole number of a's ulps: times the ulp's inverse, a power of
-    // two, that number exactly, without a division (which a skip would
-    // otherwise spend most of its time on). Divided where the inverse is no
-    // double.
+    // two, that number exactly, and cheaper than a division. Divided where
+    // the inverse is no double (a's ulp below the normal range).
     const int field = static_cast<int>(SignAndExponent(a) & 0x7FF);
     const auto increment = static_cast<std::int64_t>(
         field >= 52 ? std::fabs(d) * std::bit_cast<double>(static_cast<std::uint64_t>(2098 - field) << 52)

@@ -74,6 +74,8 @@ TEST(AccumulatorSkip, MatchesSingleStepsOnLongRuns) {
         {RGB(10, 20, 30), {0x1p-20 * 3, 0x1p-30 * 5, 0x1p-12 * 7}, 2000000, false},
         {RGB(100, 100, 100), {100.0 / 6.0 * 0.5, 1e-7, 3e-3}, 1000000, true},
         {RGB(255, 255, 255), {-1e-3, -0.25, -7.0}, 1000000, true},
+        // Binades whose ulp lies below the normal range.
+        {RGB(1, 2, 3), {0x1.23456789abcdep-1000, 0x1.fedcba9876543p-1010, 0x1.5555555555555p-990}, 100000, false},
     };
     for (const auto& c : cases) ExpectSameAsSingleSteps(c.base, c.step, c.count, c.down);
 }
