@@ -8,12 +8,12 @@
 #include "accumulator_skip.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cmath>
 
 #include "accumulator_guards.h"
 #include "colour_channels.h"
+#include "double_bits.h"
 
 namespace vemora {
 
@@ -22,7 +22,7 @@ namespace {
 // The sign and exponent field of a double: two normal numbers share a binade
 // exactly when these agree. Read from the bits, not by ilogb: a skip asks
 // this at every single step it takes.
-std::uint64_t SignAndExponent(double a) { return std::bit_cast<std::uint64_t>(a) >> 52; }
+std::uint64_t SignAndExponent(double a) { return BitsOf(a) >> 52; }
 
 bool Normal(double a) {
     const std::uint64_t field = SignAndExponent(a) & 0x7FF;
@@ -31,28 +31,18 @@ bool Normal(double a) {
 
 bool SameBinade(double a, double b) { return Normal(a) && Normal(b) && SignAndExponent(a) == SignAndExponent(b); }
 
-constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
-
-// The unit in the last place of a normal a, exactly.
-double UlpOf(double a) {
-    const int e = static_cast<int>(SignAndExponent(a) & 0x7FF) - 1023 - 52;
-    if (e < -1022) return std::ldexp(1.0, e);  // below the normal range
-    return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
-}
-
 // Takes as many additions of d as stay inside a's binade, the guard allows
 // and count permits; d moves a away from zero.
 template <class Takes>
 double JumpWithinBinade(double a, double d, std::uint64_t& count, Takes takes) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
-    const auto mantissa = static_cast<std::int64_t>((bits & kFraction) | (kFraction + 1));  // in [2^52, 2^53)
-    // d is a whole number of a's ulps: times the ulp's inverse, a power of
-    // two, that number exactly, and cheaper than a division. Divided where
-    // the inverse is no double (a's ulp below the normal range).
-    const int field = static_cast<int>(SignAndExponent(a) & 0x7FF);
-    const auto increment = static_cast<std::int64_t>(
-        field >= 52 ? std::fabs(d) * std::bit_cast<double>(static_cast<std::uint64_t>(2098 - field) << 52)
-                    : std::fabs(d) / UlpOf(a));
+    const std::uint64_t bits = BitsOf(a);
+    const std::int64_t mantissa = MantissaOf(bits);  // in [2^52, 2^53)
+    // d is a whole number of a's ulps 2^e: times 2^-e that number exactly,
+    // and cheaper than a division. Divided where 2^-e is no double (the ulp
+    // below the normal range).
+    const int e = UlpExponentOf(bits);
+    const auto increment = static_cast<std::int64_t>(e >= -1023 ? std::fabs(d) * PowerOfTwo(-e)
+                                                                : std::fabs(d) / std::ldexp(1.0, e));
     const std::int64_t room = ((std::int64_t{1} << 53) - 1 - mantissa) / increment;
     const std::uint64_t limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(room));
     std::uint64_t lo = 0, hi = limit;  // first k in [0, limit) whose step is refused

@@ -232,7 +232,7 @@ public:
 
     // Plans stretch n of every lane with lines left; false when none has.
     bool Plan(kernels::GroupPlan<4>& plan, unsigned n) {
-        const __m256i fraction = _mm256_set1_epi64x(static_cast<long long>(kernels::kFraction)), one = _mm256_set1_epi64x(1);
+        const __m256i fraction = _mm256_set1_epi64x(static_cast<long long>(kFraction)), one = _mm256_set1_epi64x(1);
         const __m256i zero = _mm256_setzero_si256();
         const __m256i active = _mm256_cmpgt_epi64(left_, zero);
         if (_mm256_testz_si256(active, active)) return false;

@@ -33,9 +33,9 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
+#include "../double_bits.h"
 #include "colour_runs_check.h"
 
 namespace vemora {
@@ -48,29 +48,7 @@ struct Stretch {
     double next;          // the accumulator of the line after them
 };
 
-constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
 constexpr std::int64_t kLowMantissa = std::int64_t{1} << 52, kHighMantissa = (std::int64_t{1} << 53) - 1;
-
-[[maybe_unused]] static std::uint64_t BitsOf(double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-[[maybe_unused]] static double DoubleOf(std::uint64_t bits) {
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-// 2^n for n in [-1022, 1023].
-[[maybe_unused]] static double PowerOfTwo(int n) { return DoubleOf(static_cast<std::uint64_t>(n + 1023) << 52); }
-
-// A normal v is its mantissa, in [2^52, 2^53), times 2^UlpExponentOf(v).
-[[maybe_unused]] static int UlpExponentOf(std::uint64_t bits) { return static_cast<int>((bits >> 52) & 0x7FF) - 1075; }
-[[maybe_unused]] static std::int64_t MantissaOf(std::uint64_t bits) {
-    return static_cast<std::int64_t>((bits & kFraction) | (std::uint64_t{1} << 52));
-}
 
 // The exponent of the lowest set bit of a normal v.
 [[maybe_unused]] static int LowestBitOf(double v) {
