@@ -3,6 +3,8 @@
 // against them entry by entry: a table that fits no form keeps the lookups.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -66,6 +68,44 @@ bool NextMeanWeights(const std::uint8_t* byGrey, int& d, MeanForm* form);
 // on, or from halvesArea on where the first weights found are equal, whose
 // check costs less.
 bool MeanFormPays(const std::uint8_t* byGrey, std::size_t area, std::size_t halvesArea, std::size_t meanArea);
+
+// The floors below which form's weights leave pixels to byGrey, from
+// differs(grey, c0): a bit for each of the kWidth channels from c0 on whose
+// mean, as a level's code computes it, differs from byGrey's entry. A channel
+// above the grey that differs leaves that grey to the table; one at or below
+// it, every channel up to it. False where a floor would leave every pixel to
+// the table. (Instantiated by each level with its own differs, so no two
+// levels share a copy.)
+template <int kWidth, class Differs>
+bool FindMeanFloors(MeanForm* form, Differs differs) {
+    static_assert(kWidth >= 2 && kWidth <= 32);
+    constexpr std::uint32_t kAll = kWidth == 32 ? ~0u : (1u << kWidth) - 1;
+    int greyFloor = 0, channelFloor = 0;
+    for (int grey = 0; grey < 256; ++grey)
+        for (int c0 = 0; c0 < 256; c0 += kWidth) {
+            const std::uint32_t different = differs(grey, c0);
+            if (different == 0) continue;
+            const int split = grey - c0;  // bits up to here have c <= grey
+            const std::uint32_t atOrBelow = split < 0 ? 0u : split >= kWidth - 1 ? kAll : (2u << split) - 1;
+            if ((different & ~atOrBelow) != 0) greyFloor = grey + 1;
+            if ((different & atOrBelow) != 0)
+                channelFloor = std::max(channelFloor, c0 + static_cast<int>(std::bit_width(different & atOrBelow)));
+        }
+    form->greyFloor = greyFloor;
+    form->channelFloor = channelFloor;
+    return greyFloor < 256 && channelFloor < 256;
+}
+
+// The first candidate weights whose floors floors(form) finds. Each full
+// check costs about as much as desaturating thousands of pixels through the
+// table: three candidates at most.
+template <class Floors>
+bool DeriveMeanFormBy(const std::uint8_t* byGrey, MeanForm* form, Floors floors) {
+    int d = 2;
+    for (int candidate = 0; candidate < 3 && NextMeanWeights(byGrey, d, form); ++candidate, ++d)
+        if (floors(form)) return true;
+    return false;
+}
 
 #if defined(VEMORA_X86_KERNELS)
 // The mean form of byGrey with its floors, checked on every entry with the

@@ -228,38 +228,18 @@ constexpr std::size_t kNibbleArea = 1024, kMeanArea = 4096;
 }  // namespace
 
 bool DeriveMeanFormAvx2(const std::uint8_t* byGrey, MeanForm* form) {
-    // Each full check costs about as much as desaturating a thousand pixels
-    // through the table: a few candidates at most.
-    int checks = 0;
-    for (int d = 2; checks < 3 && NextMeanWeights(byGrey, d, form); ++d, ++checks) {
-        const MeanLookup mean(*form);
-        const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                              21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-        int greyFloor = 0, channelFloor = 0;
-        for (int grey = 0; grey < 256; ++grey) {
-            const __m256i g = _mm256_set1_epi8(static_cast<char>(grey));
-            for (int c0 = 0; c0 < 256; c0 += 32) {
-                const __m256i c = _mm256_add_epi8(_mm256_set1_epi8(static_cast<char>(c0)), iota);
-                const __m256i same = _mm256_cmpeq_epi8(
-                    mean.Mean(c, g), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(byGrey + grey * 256 + c0)));
-                const auto differs = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same));
-                if (differs == 0) continue;
-                // A channel above the grey that differs leaves this grey to
-                // the table; one at or below it, every channel up to it.
-                const int split = grey - c0;  // bits up to here have c <= grey
-                const std::uint32_t atOrBelow = split < 0 ? 0u : split >= 31 ? ~0u : (2u << split) - 1;
-                if ((differs & ~atOrBelow) != 0) greyFloor = grey + 1;
-                if ((differs & atOrBelow) != 0)
-                    channelFloor = std::max(channelFloor, c0 + static_cast<int>(std::bit_width(differs & atOrBelow)));
-            }
-        }
-        if (greyFloor < 256 && channelFloor < 256) {
-            form->greyFloor = greyFloor;
-            form->channelFloor = channelFloor;
-            return true;
-        }
-    }
-    return false;
+    const __m256i iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                          22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    return DeriveMeanFormBy(byGrey, form, [&](MeanForm* f) {
+        const MeanLookup mean(*f);
+        return FindMeanFloors<32>(f, [&](int grey, int c0) {
+            const __m256i c = _mm256_add_epi8(_mm256_set1_epi8(static_cast<char>(c0)), iota);
+            const __m256i same =
+                _mm256_cmpeq_epi8(mean.Mean(c, _mm256_set1_epi8(static_cast<char>(grey))),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(byGrey + grey * 256 + c0)));
+            return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same));
+        });
+    });
 }
 
 void RecolourRowsAvx2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,

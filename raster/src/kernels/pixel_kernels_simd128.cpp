@@ -187,41 +187,17 @@ bool MeanPays(const std::uint8_t* byGrey, std::size_t area) {
 
 }  // namespace
 
-namespace {
-
-// The floors below which the weights of form leave pixels to byGrey, every
-// entry compared with what RecolourByMean computes; false where a floor
-// would leave every pixel to it.
-bool FindFloors(const std::uint8_t* byGrey, MeanForm* form) {
-    const MeanLookup mean(*form);
-    const v128_t iota = wasm_i8x16_const(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    form->greyFloor = form->channelFloor = 0;
-    for (int grey = 0; grey < 256; ++grey) {
-        const v128_t g = wasm_u8x16_splat(static_cast<std::uint8_t>(grey));
-        for (int c0 = 0; c0 < 256; c0 += 16) {
-            const v128_t c = wasm_i8x16_add(wasm_u8x16_splat(static_cast<std::uint8_t>(c0)), iota);
-            const v128_t differs =
-                wasm_v128_not(wasm_i8x16_eq(mean.Mean(c, g), wasm_v128_load(byGrey + grey * 256 + c0)));
-            // A channel above the grey that differs leaves this grey to the
-            // table; one at or below it, every channel up to it.
-            const v128_t above = wasm_u8x16_gt(c, g);
-            if (wasm_v128_any_true(wasm_v128_and(differs, above))) form->greyFloor = grey + 1;
-            if (const std::uint32_t low = wasm_i8x16_bitmask(wasm_v128_andnot(differs, above)))
-                form->channelFloor = std::max(form->channelFloor, c0 + static_cast<int>(std::bit_width(low)));
-        }
-    }
-    return form->greyFloor < 256 && form->channelFloor < 256;
-}
-
-}  // namespace
-
 bool DeriveMeanFormSimd128(const std::uint8_t* byGrey, MeanForm* form) {
-    // Each full check costs about as much as desaturating thousands of
-    // pixels through the table: three candidates at most.
-    int d = 2;
-    for (int candidate = 0; candidate < 3 && NextMeanWeights(byGrey, d, form); ++candidate, ++d)
-        if (FindFloors(byGrey, form)) return true;
-    return false;
+    const v128_t iota = wasm_i8x16_const(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return DeriveMeanFormBy(byGrey, form, [&](MeanForm* f) {
+        const MeanLookup mean(*f);
+        return FindMeanFloors<16>(f, [&](int grey, int c0) {
+            const v128_t c = wasm_i8x16_add(wasm_u8x16_splat(static_cast<std::uint8_t>(c0)), iota);
+            const v128_t same = wasm_i8x16_eq(mean.Mean(c, wasm_u8x16_splat(static_cast<std::uint8_t>(grey))),
+                                              wasm_v128_load(byGrey + grey * 256 + c0));
+            return static_cast<std::uint32_t>(wasm_i8x16_bitmask(wasm_v128_not(same)));
+        });
+    });
 }
 
 void RecolourRowsSimd128(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,

@@ -219,39 +219,20 @@ bool MeanPays(const std::uint8_t* byGrey, std::size_t area) {
 }  // namespace
 
 bool DeriveMeanFormSse2(const std::uint8_t* byGrey, MeanForm* form) {
-    // The floors below which the weights leave pixels to byGrey, every entry
-    // compared with what RecolourByMean computes, with the greys as Greys
-    // gives them; false where a floor would leave every pixel to it.
-    const auto floors = [&](const auto& mean) {
-        const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        int greyFloor = 0, channelFloor = 0;
-        for (int grey = 0; grey < 256; ++grey) {
-            const __m128i g = _mm_set1_epi32(grey);
-            for (int c0 = 0; c0 < 256; c0 += 16) {
+    // Every entry compared with what RecolourByMean computes, with the greys
+    // as Greys gives them.
+    const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return DeriveMeanFormBy(byGrey, form, [&](MeanForm* f) {
+        return WithMean(*f, [&](const auto& mean) {
+            return FindMeanFloors<16>(f, [&](int grey, int c0) {
                 const __m128i c = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(c0)), iota);
-                const __m128i same = _mm_cmpeq_epi8(
-                    mean.Mean(c, g), _mm_loadu_si128(reinterpret_cast<const __m128i*>(byGrey + grey * 256 + c0)));
-                const auto differs = ~static_cast<std::uint32_t>(_mm_movemask_epi8(same)) & 0xFFFFu;
-                if (differs == 0) continue;
-                // A channel above the grey that differs leaves this grey to
-                // the table; one at or below it, every channel up to it.
-                const int split = grey - c0;  // bits up to here have c <= grey
-                const std::uint32_t atOrBelow = split < 0 ? 0u : split >= 15 ? 0xFFFFu : (2u << split) - 1;
-                if ((differs & ~atOrBelow) != 0) greyFloor = grey + 1;
-                if ((differs & atOrBelow) != 0)
-                    channelFloor = std::max(channelFloor, c0 + static_cast<int>(std::bit_width(differs & atOrBelow)));
-            }
-        }
-        form->greyFloor = greyFloor;
-        form->channelFloor = channelFloor;
-        return greyFloor < 256 && channelFloor < 256;
-    };
-    // Each full check costs about as much as desaturating thousands of
-    // pixels through the table: three candidates at most.
-    int d = 2;
-    for (int candidate = 0; candidate < 3 && NextMeanWeights(byGrey, d, form); ++candidate, ++d)
-        if (WithMean(*form, floors)) return true;
-    return false;
+                const __m128i same =
+                    _mm_cmpeq_epi8(mean.Mean(c, _mm_set1_epi32(grey)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(byGrey + grey * 256 + c0)));
+                return ~static_cast<std::uint32_t>(_mm_movemask_epi8(same)) & 0xFFFFu;
+            });
+        });
+    });
 }
 
 void RecolourRowsSse2(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
