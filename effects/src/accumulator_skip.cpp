@@ -103,6 +103,7 @@ struct ChannelSkip {
 
 template <class Red, class Green, class Blue>
 void SkipChannels(ColorDelta& acc, ColorDelta step, std::uint64_t count, Red red, Green green, Blue blue) {
+    if (count == 0) return;  // most strips start where they are seen
     ChannelSkip<Red> r{acc.red, step.red, count, red};
     ChannelSkip<Green> g{acc.green, step.green, count, green};
     ChannelSkip<Blue> b{acc.blue, step.blue, count, blue};
