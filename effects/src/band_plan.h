@@ -38,10 +38,10 @@ BandPlan PlanBands(const ClipLimits& clip, const RECT& rect, bool rows, COLORREF
                    int spacing);
 
 // Works out and issues plans in their order; their colours are worked out
-// side by side.
+// side by side, up to plans of them at a time.
 class BandBatch {
 public:
-    explicit BandBatch(CDC* dc) : dc_(dc) {}
+    explicit BandBatch(CDC* dc, std::size_t plans = 32) : dc_(dc), batch_(plans) {}
     BandBatch(const BandBatch&) = delete;
     BandBatch& operator=(const BandBatch&) = delete;
     ~BandBatch() { Flush(); }
@@ -51,9 +51,8 @@ public:
     void Flush();
 
 private:
-    static constexpr std::size_t kPlans = 32;
-
     CDC* dc_;
+    std::size_t batch_;
     std::vector<BandPlan> plans_;
     // Room to work the plans out in, kept from batch to batch.
     std::vector<ColourRun> runs_;

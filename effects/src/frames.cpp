@@ -36,9 +36,15 @@ int StripDirection(int side) {
 // FillGradient paints on it, and they reach the context in that order, but
 // their colours are worked out several strips side by side. Frames only
 // fill, so the clip box is the same for all of them.
+//
+// A batch's left strips, and its right strips, go to the pixels side by
+// side, the more columns the better. A raised frame adds two strips a ring
+// in each of its passes, 16 rings' columns a batch of 32; a frame of one
+// pass adds four, and takes batches of 64 to have as many.
 class Strips {
 public:
-    Strips(const CPaintEffects& fx, CDC* dc) : fx_(fx), clip_(ClipOf(dc)), batch_(dc) {}
+    Strips(const CPaintEffects& fx, CDC* dc, std::size_t perRing = 2)
+        : fx_(fx), clip_(ClipOf(dc)), batch_(dc, 16 * perRing) {}
 
     void Add(RECT rect, int side, COLORREF from, COLORREF to) {
         const RECT strip = fx_.EdgeStrip(rect, side);
@@ -225,7 +231,7 @@ void CPaintEffects::DrawRaisedFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORR
 // its shadowed strips, so where rings cross the inner ring stays on top.
 void CPaintEffects::DrawSunkenFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF topRight,
                                     COLORREF bottomLeft, COLORREF bottomRight, int width) const {
-    Strips strips(*this, dc);
+    Strips strips(*this, dc, 4);
     if (width <= 1) {
         const COLORREF litBottomRight = Lighten(bottomRight, 50);
         strips.Add(rect, SIDE_BOTTOM, Lighten(bottomLeft, 50), litBottomRight);
@@ -285,7 +291,7 @@ void CPaintEffects::DrawFrame(CDC* dc, RECT rect, COLORREF topLeft, COLORREF top
         case FRAME_FLAT:
             if (width <= 0) return;
             {
-                Strips strips(*this, dc);
+                Strips strips(*this, dc, 4);
                 for (const auto& [first, end] : VisibleRings(dc, rect, width))
                     for (std::int64_t ring = first; ring < end; ++ring)
                         FlatRing(strips, Ring(rect, ring), topLeft, topRight, bottomLeft, bottomRight);

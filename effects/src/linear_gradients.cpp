@@ -150,7 +150,7 @@ void IssueBands(CDC* dc, BandPlan plan) {
 void BandBatch::Add(const BandPlan& plan) {
     if (plan.fills.count == 0) return;
     plans_.push_back(plan);
-    if (plans_.size() == kPlans) Flush();
+    if (plans_.size() >= batch_) Flush();
 }
 
 // The plans' colours side by side, each as long as the longest; a plan uses
