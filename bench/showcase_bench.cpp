@@ -1,5 +1,6 @@
 // A whole showcase paint at the dialog's client size, and the frames and
-// filters it uses, including arguments far outside the surface.
+// filters it uses, including arguments far outside the surface and a frame
+// repainted in part.
 #include <benchmark/benchmark.h>
 
 #include <climits>
@@ -35,6 +36,24 @@ void BM_Frame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Frame)->Args({20, FRAME_RAISED})->Args({256, FRAME_SUNKEN})->Args({INT_MAX, FRAME_RAISED});
+
+// A window repainting the bottom rows of a wide frame: every left and right
+// strip is advanced past the rows above the update exactly, and only the
+// visible rows are drawn. The argument is how many rows are shown.
+void BM_FrameUpdateRows(benchmark::State& state) {
+    constexpr int kSide = 2048;
+    Surface surface(kSide, kSide);
+    const CPaintEffects fx;
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CDC dc(&surface);
+        dc.LimitToUpdateRect(RECT{0, kSide - rows, kSide, kSide});
+        fx.DrawFrame(&dc, RECT{0, 0, kSide, kSide}, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose,
+                     kSide / 2, FRAME_RAISED);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+BENCHMARK(BM_FrameUpdateRows)->Arg(16)->Arg(256);
 
 void BM_Filter(benchmark::State& state) {
     Surface surface(512, 512, RGB(255, 100, 100));
