@@ -12,6 +12,7 @@
 // billions of rings wide thus costs what its visible rings cost, and paints
 // exactly what drawing every ring would.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -119,18 +120,37 @@ void AddCrossingRings(std::vector<RingRange>& out, int base, int sign, std::int6
     if (end > wrap) add(0, end - wrap);
 }
 
+// Whether no coordinate of rings [0, count) of rect, nor of their strips,
+// wraps round at 32 bits.
+bool NoRingWraps(const RECT& rect, std::int64_t count) {
+    return std::int64_t{rect.left} + count <= INT_MAX && std::int64_t{rect.top} + count <= INT_MAX &&
+           std::int64_t{rect.right} - count >= INT_MIN && std::int64_t{rect.bottom} - count >= INT_MIN;
+}
+
 // The rings among [0, count) that can paint inside the clip box, as sorted,
 // disjoint ranges. Ring k's top and bottom strips lie on rows top + k and
 // bottom - k - 1, its left and right strips on columns left + k and
-// right - k - 1.
+// right - k - 1. Where nothing wraps, its top and bottom strips span columns
+// [left + k, right - k) and its left and right strips rows [top + k,
+// bottom - k), which shrink ring by ring: once they leave the clip box's
+// columns (rows), no later ring's strips reach it on those rows (columns).
+// A window repainting a few rows of a wide frame thus draws the rings it
+// shows, not every ring whose sides pass those rows.
 std::vector<RingRange> VisibleRings(CDC* dc, RECT rect, std::int64_t count) {
     std::vector<RingRange> rings;
     RECT clip;
     if (dc->GetClipBox(&clip) <= NULLREGION) return rings;  // a region other than a rectangle: its box
-    AddCrossingRings(rings, rect.top, 1, clip.top, clip.bottom, count);
-    AddCrossingRings(rings, WrapSub(rect.bottom, 1), -1, clip.top, clip.bottom, count);
-    AddCrossingRings(rings, rect.left, 1, clip.left, clip.right, count);
-    AddCrossingRings(rings, WrapSub(rect.right, 1), -1, clip.left, clip.right, count);
+    std::int64_t rowRings = count, columnRings = count;  // rings whose row (column) strips may reach it
+    if (NoRingWraps(rect, count)) {
+        using i64 = std::int64_t;
+        const auto within = [count](i64 rings) { return std::clamp<i64>(rings, 0, count); };
+        rowRings = within(std::min(i64{clip.right} - rect.left, i64{rect.right} - clip.left));
+        columnRings = within(std::min(i64{clip.bottom} - rect.top, i64{rect.bottom} - clip.top));
+    }
+    AddCrossingRings(rings, rect.top, 1, clip.top, clip.bottom, rowRings);
+    AddCrossingRings(rings, WrapSub(rect.bottom, 1), -1, clip.top, clip.bottom, rowRings);
+    AddCrossingRings(rings, rect.left, 1, clip.left, clip.right, columnRings);
+    AddCrossingRings(rings, WrapSub(rect.right, 1), -1, clip.left, clip.right, columnRings);
     std::sort(rings.begin(), rings.end());
     std::vector<RingRange> merged;
     for (const RingRange& range : rings) {

@@ -412,7 +412,10 @@ TEST(DrawFrame, NothingDrawnForUnknownStylesAndFlatWidthsBelowOne) {
 // there, for crossed-over rings too.
 TEST(FrameRings, PartialPaintMatchesFullPaint) {
     const RECT rect{3, 2, 303, 202};
-    const RECT updates[] = {{140, 90, 165, 115}, {0, 40, 12, 60}, {290, 150, 320, 210}, {100, 0, 110, 5}};
+    // The last three are a few rows or columns across the whole frame: every
+    // ring's sides pass them, but only some rings reach them.
+    const RECT updates[] = {{140, 90, 165, 115}, {0, 40, 12, 60},    {290, 150, 320, 210}, {100, 0, 110, 5},
+                            {0, 196, 320, 210},  {150, 0, 156, 210}, {0, 98, 320, 104}};
     for (int style : {FRAME_RAISED, FRAME_SUNKEN, FRAME_FLAT})
         for (int width : {2, 37, 160}) {
             Canvas full(320, 210);
@@ -461,6 +464,25 @@ TEST(FrameRings, WrappedRingsComeBackOntoTheSurface) {
     sunken.fx.DrawFrame(&sunken.dc, rect, kTL, kTR, kBL, kBR, INT_MAX, FRAME_SUNKEN);
     EXPECT_EQ(raised.CountPainted(), frame.CountPainted());
     EXPECT_EQ(sunken.CountPainted(), frame.CountPainted());
+}
+
+// Rings whose top edge wraps past INT_MAX come back from INT_MIN: ring 20
+// of this frame is (5, INT_MIN + 9, 980, 20), and of it only its left strip,
+// column 5 from INT_MIN + 9 down to row 19, reaches the surface. Rings
+// whose coordinates wrap are drawn whenever a row or column of theirs
+// crosses the surface, as a frame's rings drawn one by one show.
+TEST(FrameRings, RingsWrappedPastTheTopReachTheSurfaceByTheirSides) {
+    const RECT rect{-15, INT_MAX - 10, 1000, 40};
+    Canvas frame(16, 16), rings(16, 16);
+    frame.fx.DrawFrame(&frame.dc, rect, kTL, kTR, kBL, kBR, 30, FRAME_FLAT);
+    for (int k = 0; k < 30; ++k) {
+        RECT r = rect;
+        InflateRect(&r, -k, -k);
+        rings.fx.DrawFlatRing(&rings.dc, r, kTL, kTR, kBL, kBR);
+    }
+    EXPECT_EQ(Pixels(frame), Pixels(rings));
+    EXPECT_EQ(frame.Trace(), rings.Trace());
+    EXPECT_NE(frame.At(5, 0), Rgb{kSentinel});
 }
 
 }  // namespace
