@@ -82,20 +82,25 @@ struct ChannelSkip {
     Takes takes;
     bool done = false;
 
-    // One single step, then the jump within the binade it lands in.
-    void Advance() {
+    // One single step; false when there was none to take.
+    bool Step() {
         if (count == 0 || !takes(a)) {  // refused now, refused for good
             done = true;
-            return;
+            return false;
         }
         const double next = a + s;
         if (next == a) {  // the step no longer moves it
             done = true;
-            return;
+            return false;
         }
         --count;
         a = next;
-        if (count == 0 || !Normal(a) || std::signbit(a) != std::signbit(s)) return;
+        return true;
+    }
+
+    // One single step, then the jump within the binade it lands in.
+    void Advance() {
+        if (!Step() || count == 0 || !Normal(a) || std::signbit(a) != std::signbit(s)) return;
         if (const std::int64_t increment = StepsIncrement(BitsOf(a), s))
             a = JumpWithinBinade(a, increment, count, takes);
     }
@@ -107,6 +112,15 @@ void SkipChannels(ColorDelta& acc, ColorDelta step, std::uint64_t count, Red red
     ChannelSkip<Red> r{acc.red, step.red, count, red};
     ChannelSkip<Green> g{acc.green, step.green, count, green};
     ChannelSkip<Blue> b{acc.blue, step.blue, count, blue};
+    // From zero, the first binades hold one step, then two, four...: single
+    // steps cross them for less than a jump into each costs (a frame strip
+    // skipped to a band's first row, 0.59 -> 0.47 us).
+    constexpr int kSingles = 16;
+    for (int i = 0; i < kSingles && !(r.done && g.done && b.done); ++i) {
+        if (!r.done) r.Step();
+        if (!g.done) g.Step();
+        if (!b.done) b.Step();
+    }
     while (!(r.done && g.done && b.done)) {
         if (!r.done) r.Advance();
         if (!g.done) g.Advance();
