@@ -31,9 +31,20 @@ struct BandPlan {
     FillRun fills;      // the visible lines; count 0 when none is
 };
 
-// The lines of rect at spacing (rows top, top + spacing, ... below bottom, or
-// columns left, left + spacing, ... left of right), in base's gradient with
-// the increment, that can reach the clip.
+// Which of the lines of rect at spacing (rows top, top + spacing, ... below
+// bottom, or columns left, left + spacing, ... left of right) can reach the
+// clip: the hidden ones before them, the first one's position and how many
+// there are. No colour is needed to know it.
+struct BandReach {
+    std::uint64_t hidden = 0;
+    std::int64_t at = 0;
+    std::uint64_t lines = 0;  // 0 when none reaches the clip
+};
+BandReach ReachOf(const ClipLimits& clip, const RECT& rect, bool rows, int spacing);
+
+// Those lines, in base's gradient with the increment.
+BandPlan PlanBands(const BandReach& reach, const RECT& rect, bool rows, COLORREF base, ColorDelta increment,
+                   int spacing);
 BandPlan PlanBands(const ClipLimits& clip, const RECT& rect, bool rows, COLORREF base, ColorDelta increment,
                    int spacing);
 

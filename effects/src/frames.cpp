@@ -47,11 +47,16 @@ public:
     Strips(const CPaintEffects& fx, CDC* dc, std::size_t perRing = 2)
         : fx_(fx), clip_(ClipOf(dc)), batch_(dc, 16 * perRing) {}
 
+    // A strip that shows nowhere, as most top and bottom strips of a frame
+    // painted in bands, costs no gradient step.
     void Add(RECT rect, int side, COLORREF from, COLORREF to) {
         const RECT strip = fx_.EdgeStrip(rect, side);
         const int direction = StripDirection(side);
+        const bool rows = direction == GRAD_VERTICAL;
+        const BandReach reach = ReachOf(clip_, strip, rows, 1);
+        if (reach.lines == 0) return;
         const ColorDelta increment = fx_.GradientStep(from, to, fx_.GradientLength(strip, direction));
-        batch_.Add(PlanBands(clip_, strip, direction == GRAD_VERTICAL, from, increment, 1));
+        batch_.Add(PlanBands(reach, strip, rows, from, increment, 1));
     }
 
 private:

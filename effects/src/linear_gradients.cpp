@@ -104,30 +104,41 @@ ClipLimits ClipOf(CDC* dc) {
 // Every line is straight and from differs from to (SpanReaches turns equal
 // ones away), so DrawLine would issue exactly one FillSolidRect for it: the
 // plan is that fill, line by line.
-BandPlan PlanBands(const ClipLimits& clip, const RECT& rect, bool rows, COLORREF base, ColorDelta increment,
-                   int spacing) {
-    BandPlan plan{ColourRun{base, increment, ColorDelta{}}, FillRun{}};
+BandReach ReachOf(const ClipLimits& clip, const RECT& rect, bool rows, int spacing) {
+    BandReach reach;
     const int first = rows ? rect.top : rect.left, end = rows ? rect.bottom : rect.right;
     const int from = rows ? rect.left : rect.top, to = rows ? rect.right : rect.bottom;
     const i64 clipFirst = rows ? clip.top : clip.left, clipEnd = rows ? clip.bottom : clip.right;
     const i64 clipFrom = rows ? clip.left : clip.top, clipTo = rows ? clip.right : clip.bottom;
-    if (spacing < 1 || clip.empty || !SpanReaches(from, to, clipFrom, clipTo)) return plan;
-    const std::uint64_t hidden = PositionsBelow(first, std::min<i64>(clipFirst, end), spacing);
-    const i64 at = first + static_cast<i64>(hidden) * spacing;
-    const std::uint64_t lines = PositionsBelow(at, std::min<i64>(end, clipEnd), spacing);
-    if (lines == 0) return plan;
-    SkipAccumulateUp(plan.colours.acc, base, increment, hidden);
+    if (spacing < 1 || clip.empty || !SpanReaches(from, to, clipFrom, clipTo)) return reach;
+    reach.hidden = PositionsBelow(first, std::min<i64>(clipFirst, end), spacing);
+    reach.at = first + static_cast<i64>(reach.hidden) * spacing;
+    reach.lines = PositionsBelow(reach.at, std::min<i64>(end, clipEnd), spacing);
+    return reach;
+}
+
+BandPlan PlanBands(const BandReach& reach, const RECT& rect, bool rows, COLORREF base, ColorDelta increment,
+                   int spacing) {
+    BandPlan plan{ColourRun{base, increment, ColorDelta{}}, FillRun{}};
+    if (reach.lines == 0) return plan;
+    SkipAccumulateUp(plan.colours.acc, base, increment, reach.hidden);
+    const int from = rows ? rect.left : rect.top, to = rows ? rect.right : rect.bottom;
     const int extent = WrapSub(to, from);
     FillRun& fills = plan.fills;
-    fills.count = static_cast<std::size_t>(lines);
+    fills.count = static_cast<std::size_t>(reach.lines);
     if (rows) {
-        fills.x = from, fills.y = static_cast<int>(at), fills.dy = spacing;
+        fills.x = from, fills.y = static_cast<int>(reach.at), fills.dy = spacing;
         fills.cx = extent, fills.cy = 1;
     } else {
-        fills.x = static_cast<int>(at), fills.y = from, fills.dx = spacing;
+        fills.x = static_cast<int>(reach.at), fills.y = from, fills.dx = spacing;
         fills.cx = 1, fills.cy = extent;
     }
     return plan;
+}
+
+BandPlan PlanBands(const ClipLimits& clip, const RECT& rect, bool rows, COLORREF base, ColorDelta increment,
+                   int spacing) {
+    return PlanBands(ReachOf(clip, rect, rows, spacing), rect, rows, base, increment, spacing);
 }
 
 // The colours of a plan's lines are worked out a batch at a time and handed
