@@ -55,6 +55,25 @@ void BM_FrameUpdateRows(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdateRows)->Arg(16)->Arg(256);
 
+// The middle rows of a wide frame, as one band of a paint in bands sees it:
+// every ring's left and right strips cross them and are advanced exactly to
+// their first row, and no ring's top or bottom strip shows. The argument is
+// how many rows the band holds.
+void BM_FrameMiddleBand(benchmark::State& state) {
+    constexpr int kSide = 2048;
+    Surface surface(kSide, kSide);
+    const CPaintEffects fx;
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CDC dc(&surface);
+        dc.LimitToUpdateRect(RECT{0, (kSide - rows) / 2, kSide, (kSide + rows) / 2});
+        fx.DrawFrame(&dc, RECT{0, 0, kSide, kSide}, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose,
+                     kSide / 2 - rows, FRAME_RAISED);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+BENCHMARK(BM_FrameMiddleBand)->Arg(16)->Arg(256);
+
 void BM_Filter(benchmark::State& state) {
     Surface surface(512, 512, RGB(255, 100, 100));
     CDC dc(&surface);
