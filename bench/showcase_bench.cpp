@@ -37,21 +37,27 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Args({20, FRAME_RAISED})->Args({256, FRAME_SUNKEN})->Args({INT_MAX, FRAME_RAISED});
 
+// A raised frame of the given width on a 2048x2048 surface, repainted in
+// the rows [top, top + rows) only.
+void RepaintFrameRows(benchmark::State& state, int top, int rows, int width) {
+    constexpr int kSide = 2048;
+    Surface surface(kSide, kSide);
+    const CPaintEffects fx;
+    for (auto _ : state) {
+        CDC dc(&surface);
+        dc.LimitToUpdateRect(RECT{0, top, kSide, top + rows});
+        fx.DrawFrame(&dc, RECT{0, 0, kSide, kSide}, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose, width,
+                     FRAME_RAISED);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+
 // A window repainting the bottom rows of a wide frame: every left and right
 // strip is advanced past the rows above the update exactly, and only the
 // visible rows are drawn. The argument is how many rows are shown.
 void BM_FrameUpdateRows(benchmark::State& state) {
-    constexpr int kSide = 2048;
-    Surface surface(kSide, kSide);
-    const CPaintEffects fx;
     const int rows = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        CDC dc(&surface);
-        dc.LimitToUpdateRect(RECT{0, kSide - rows, kSide, kSide});
-        fx.DrawFrame(&dc, RECT{0, 0, kSide, kSide}, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose,
-                     kSide / 2, FRAME_RAISED);
-        benchmark::DoNotOptimize(surface.Pixels().data());
-    }
+    RepaintFrameRows(state, 2048 - rows, rows, 1024);
 }
 BENCHMARK(BM_FrameUpdateRows)->Arg(16)->Arg(256);
 
@@ -60,17 +66,8 @@ BENCHMARK(BM_FrameUpdateRows)->Arg(16)->Arg(256);
 // their first row, and no ring's top or bottom strip shows. The argument is
 // how many rows the band holds.
 void BM_FrameMiddleBand(benchmark::State& state) {
-    constexpr int kSide = 2048;
-    Surface surface(kSide, kSide);
-    const CPaintEffects fx;
     const int rows = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        CDC dc(&surface);
-        dc.LimitToUpdateRect(RECT{0, (kSide - rows) / 2, kSide, (kSide + rows) / 2});
-        fx.DrawFrame(&dc, RECT{0, 0, kSide, kSide}, kShowcaseRose, kShowcaseBlue, kShowcaseBlue, kShowcaseRose,
-                     kSide / 2 - rows, FRAME_RAISED);
-        benchmark::DoNotOptimize(surface.Pixels().data());
-    }
+    RepaintFrameRows(state, (2048 - rows) / 2, rows, 1024 - rows);
 }
 BENCHMARK(BM_FrameMiddleBand)->Arg(16)->Arg(256);
 
