@@ -40,8 +40,10 @@ inline std::int64_t StepsIncrement(std::uint64_t bits, double s) {
     // fraction is exact below 2^53.
     const auto whole = static_cast<std::int64_t>(units);
     const double fraction = units - static_cast<double>(whole);
-    if (fraction < 0.5) return whole;
-    if (fraction > 0.5) return whole + 1;
+    // Which way it rounds is as good as random from binade to binade: a
+    // comparison's value, not a branch on it (a frame strip skipped to a
+    // band's first row, 0.46 -> 0.32 us).
+    if (fraction != 0.5) return whole + static_cast<std::int64_t>(fraction > 0.5);
     return (MantissaOf(bits) & 1) != 0 ? 0 : whole + (whole & 1);
 }
 
