@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "accumulator_skip.h"
@@ -56,11 +57,15 @@ void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
         return;
     }
     const auto count = static_cast<std::size_t>(shown);
-    constexpr std::size_t kRows = 32;
-    std::vector<ColourRun> runs(kRows);
-    std::vector<COLORREF> colours(kRows * count);
+    // Up to 32 rows a batch, fewer where rows are long, so that a batch's
+    // colours (256 KiB) stay in the cache from the kernel to the copies. Each
+    // is written before it is read: the room needs no clearing.
+    constexpr std::size_t kBatchColours = std::size_t{1} << 16;
+    const std::size_t batch = std::clamp<std::size_t>(kBatchColours / count, 4, 32);
+    std::vector<ColourRun> runs(batch);
+    const auto colours = std::make_unique_for_overwrite<COLORREF[]>(batch * count);
     while (y < end) {
-        const std::size_t rows = static_cast<std::size_t>(std::min<i64>(end - y, kRows));
+        const std::size_t rows = static_cast<std::size_t>(std::min<i64>(end - y, static_cast<i64>(batch)));
         for (std::size_t r = 0; r < rows; ++r) {
             const COLORREF rightEdge = OffsetColor(OFFSET_ADD, topRight, rightAcc);
             const COLORREF leftEdge = OffsetColor(OFFSET_ADD, topLeft, leftAcc);
@@ -72,7 +77,7 @@ void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
             AccumulateUp(leftAcc, topLeft, leftStep);
             AccumulateUp(rightAcc, topRight, rightStep);
         }
-        ColourRuns(runs.data(), rows, count, colours.data(), count);
+        ColourRuns(runs.data(), rows, count, colours.get(), count);
         for (std::size_t r = 0; r < rows; ++r) {
             FillRun fills;
             fills.x = static_cast<int>(firstColumn);
@@ -81,7 +86,7 @@ void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
             fills.cx = 1;
             fills.cy = 1;
             fills.count = count;
-            dc->FillSolidRects(fills, colours.data() + r * count);
+            dc->FillSolidRects(fills, colours.get() + r * count);
         }
         y += static_cast<i64>(rows);
     }
