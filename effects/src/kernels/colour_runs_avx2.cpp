@@ -37,11 +37,10 @@ void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride)
     const __m128i byte = _mm_set1_epi32(0xFF);
 
     COLORREF* rows[4] = {out, out + stride, out + 2 * stride, out + 3 * stride};
-    __m128i block[4];
-    std::size_t i = 0;
-    for (; i < count; ++i) {
-        // The line's colour from the accumulator as it is, then the advance
-        // under each channel's guard: red and blue (c + a) + s, green (c + s) + a.
+    // One line of the four runs: its colour from the accumulator as it is,
+    // then the advance under each channel's guard: red and blue
+    // (c + a) + s, green (c + s) + a.
+    const auto line = [&]() {
         const __m256d tr = _mm256_add_pd(cr, ar), tg = _mm256_add_pd(cg, ag), tb = _mm256_add_pd(cb, ab);
         if constexpr (kGuarded) {
             const __m256d mr = _mm256_cmp_pd(_mm256_add_pd(tr, sr), limit, _CMP_LE_OQ);
@@ -61,22 +60,24 @@ void Four(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride)
             g = _mm_and_si128(g, byte);
             b = _mm_and_si128(b, byte);
         }
-        block[i & 3] = _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
-        if ((i & 3) == 3) {
-            // Four lines of four runs: transposed, each run's four in a row.
-            const __m128i t0 = _mm_unpacklo_epi32(block[0], block[1]), t1 = _mm_unpackhi_epi32(block[0], block[1]);
-            const __m128i t2 = _mm_unpacklo_epi32(block[2], block[3]), t3 = _mm_unpackhi_epi32(block[2], block[3]);
-            const std::size_t at = i - 3;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[0] + at), _mm_unpacklo_epi64(t0, t2));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[1] + at), _mm_unpackhi_epi64(t0, t2));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[2] + at), _mm_unpacklo_epi64(t1, t3));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[3] + at), _mm_unpackhi_epi64(t1, t3));
-        }
+        return _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
+    };
+    // Four lines at a time, held in registers: four lines of four runs,
+    // transposed, each run's four in a row.
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i l0 = line(), l1 = line(), l2 = line(), l3 = line();
+        const __m128i t0 = _mm_unpacklo_epi32(l0, l1), t1 = _mm_unpackhi_epi32(l0, l1);
+        const __m128i t2 = _mm_unpacklo_epi32(l2, l3), t3 = _mm_unpackhi_epi32(l2, l3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[0] + i), _mm_unpacklo_epi64(t0, t2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[1] + i), _mm_unpackhi_epi64(t0, t2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[2] + i), _mm_unpacklo_epi64(t1, t3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[3] + i), _mm_unpackhi_epi64(t1, t3));
     }
-    for (std::size_t at = i & ~std::size_t{3}; at < i; ++at) {
+    for (; i < count; ++i) {
         alignas(16) COLORREF lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), block[at & 3]);
-        for (int lane = 0; lane < 4; ++lane) rows[lane][at] = lanes[lane];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), line());
+        for (int lane = 0; lane < 4; ++lane) rows[lane][i] = lanes[lane];
     }
     alignas(32) double acc[3][4];
     _mm256_store_pd(acc[0], ar);
