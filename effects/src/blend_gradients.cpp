@@ -63,7 +63,7 @@ void CPaintEffects::FillFourCornerGradient(CDC* dc, RECT rect, COLORREF topLeft,
     constexpr std::size_t kBatchColours = std::size_t{1} << 16;
     const std::size_t batch = std::clamp<std::size_t>(kBatchColours / count, 4, 32);
     std::vector<ColourRun> runs(batch);
-    const auto colours = std::make_unique_for_overwrite<COLORREF[]>(batch * count);
+    const std::unique_ptr<COLORREF[]> colours(new COLORREF[batch * count]);
     while (y < end) {
         const std::size_t rows = static_cast<std::size_t>(std::min<i64>(end - y, static_cast<i64>(batch)));
         for (std::size_t r = 0; r < rows; ++r) {
