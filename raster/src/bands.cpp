@@ -5,6 +5,7 @@
 #include <cstdint>
 #if defined(VEMORA_RASTER_THREADS)
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,87 @@ namespace {
 // of them; each band costs one more run of the paint's own bookkeeping.
 constexpr int kBandsPerThread = 4;
 
+#if defined(VEMORA_RASTER_THREADS)
+
+// Threads kept from one call to the next. A paint in bands repeated (a
+// window's every repaint) then wakes threads that exist already, whose
+// processors' caches still hold what the last paint left there, instead of
+// starting new ones on processors chosen afresh: on a 2048x2048 showcase that
+// was most of what kept two threads from paint in half the time.
+//
+// One call at a time uses them; a call made while they are busy (from
+// another thread, or from within work) starts threads of its own as before.
+// The pool is never destroyed: its threads wait in it until the process
+// ends, and joining them from a static destructor could deadlock where a
+// library is unloaded.
+class KeptThreads {
+public:
+    static KeptThreads& Get() {
+        static KeptThreads* const kept = new KeptThreads;
+        return *kept;
+    }
+
+    // Runs work on the calling thread and on up to helpers kept threads at
+    // once, and returns once every call has returned; false, with nothing
+    // run, when another call has them.
+    bool Run(std::size_t helpers, const std::function<void()>& work) {
+        const std::unique_lock<std::mutex> mine(running_, std::try_to_lock);
+        if (!mine.owns_lock() || helpers > kMost) return false;
+        while (threads_ < helpers) {
+            try {
+                std::thread(&KeptThreads::Serve, this).detach();
+            } catch (const std::system_error&) {
+                break;  // the threads there are take the tasks
+            }
+            ++threads_;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(lock_);
+            job_ = &work;
+            seats_ = std::min(helpers, threads_);
+        }
+        wake_.notify_all();
+        work();
+        // The tasks are all taken once work returns here; a thread that has
+        // not woken by now has none left to do and must not start work.
+        std::unique_lock<std::mutex> lock(lock_);
+        seats_ = 0;
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+        return true;
+    }
+
+private:
+    // More than this many helpers at once start threads of their own.
+    static constexpr std::size_t kMost = 256;
+
+    KeptThreads() = default;
+
+    void Serve() {
+        std::unique_lock<std::mutex> lock(lock_);
+        for (;;) {
+            wake_.wait(lock, [this] { return seats_ > 0; });
+            --seats_;
+            ++busy_;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    std::mutex running_;  // held by the call using the threads
+    std::size_t threads_ = 0;  // started, under running_
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    const std::function<void()>* job_ = nullptr;
+    std::size_t seats_ = 0;  // threads still to join the job
+    std::size_t busy_ = 0;   // threads in it
+};
+
+#endif
+
 }  // namespace
 
 int PaintThreads(int threads) {
@@ -39,6 +121,11 @@ int PaintThreads(int threads) {
 void RunOnThreads(int threads, std::size_t tasks, const std::function<void()>& work) {
 #if defined(VEMORA_RASTER_THREADS)
     const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(PaintThreads(threads)), tasks);
+    if (workers <= 1) {
+        work();
+        return;
+    }
+    if (KeptThreads::Get().Run(workers - 1, work)) return;
     std::vector<std::thread> helpers;
     helpers.reserve(workers > 0 ? workers - 1 : 0);
     for (std::size_t i = 1; i < workers; ++i) {

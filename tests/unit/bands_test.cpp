@@ -3,11 +3,15 @@
 // every routine, drawing that meets the bands' edges, more threads than rows,
 // empty update rectangles, a canvas large enough for streaming stores. The bands tile the update rectangle, each is
 // painted once on a context limited to it, and a paint that throws reaches
-// the caller once every thread has ended.
+// the caller once every thread has ended. The threads kept from call to call
+// do every task of a call once and none after it returns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <climits>
 #include <cstdint>
 #include <mutex>
@@ -291,6 +295,75 @@ TEST(PaintInBands, DrawingHeldBeforeComesFirst) {
         earlier.Flush();
         EXPECT_TRUE(surface.Pixels() == reference.Pixels()) << threads << " threads";
     }
+}
+
+// What one call of RunOnThreads shares out: tasks taken from a counter, each
+// counted as it is done, and any call of work once the call has returned.
+// Kept on the heap past the call, so that a late call is seen, not undefined.
+struct SharedTasks {
+    explicit SharedTasks(std::size_t n) : done(n) {}
+    std::atomic<std::size_t> next{0};
+    std::vector<std::atomic<int>> done;
+    std::atomic<bool> returned{false};
+    std::atomic<int> late{0};
+};
+
+std::function<void()> TakeTasks(const std::shared_ptr<SharedTasks>& t) {
+    return [t]() noexcept {
+        if (t->returned.load()) ++t->late;
+        for (std::size_t i; (i = t->next.fetch_add(1)) < t->done.size();) ++t->done[i];
+    };
+}
+
+// Calls one after another, on the threads kept from call to call: every task
+// of each is done once, and no thread comes to a call's work after the call
+// has returned, even when the caller took every task before a helper woke.
+TEST(RunOnThreads, EachCallDoesEveryTaskOnceAndNoneAfterReturning) {
+    std::vector<std::shared_ptr<SharedTasks>> calls;
+    std::vector<std::shared_ptr<std::function<void()>>> works;  // alive to the end, as late calls would use them
+    for (int round = 0; round < 300; ++round) {
+        const int threads = round % 3 == 0 ? 7 : 2;
+        const auto tasks = static_cast<std::size_t>(1 + round % 9);
+        calls.push_back(std::make_shared<SharedTasks>(tasks));
+        works.push_back(std::make_shared<std::function<void()>>(TakeTasks(calls.back())));
+        RunOnThreads(threads, tasks, *works.back());
+        calls.back()->returned = true;
+        for (std::size_t i = 0; i < tasks; ++i) ASSERT_EQ(calls.back()->done[i].load(), 1) << round << ", task " << i;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (std::size_t round = 0; round < calls.size(); ++round) EXPECT_EQ(calls[round]->late.load(), 0) << round;
+}
+
+// A call from within work, and calls from two threads at once, find the kept
+// threads busy and start their own: none waits on another, and every task of
+// every call is done once.
+TEST(RunOnThreads, CallsWhileTheKeptThreadsAreBusy) {
+    constexpr std::size_t kOuter = 6, kInner = 5;
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> inner{0};
+    RunOnThreads(3, kOuter, [&]() noexcept {
+        while (next.fetch_add(1) < kOuter) {
+            std::atomic<std::size_t> mine{0};
+            RunOnThreads(2, kInner, [&]() noexcept {
+                while (mine.fetch_add(1) < kInner) ++inner;
+            });
+        }
+    });
+    EXPECT_EQ(inner.load(), static_cast<int>(kOuter * kInner));
+
+    std::atomic<int> failures{0};
+    const auto caller = [&failures] {
+        for (int round = 0; round < 100; ++round) {
+            const auto t = std::make_shared<SharedTasks>(7);
+            RunOnThreads(4, 7, TakeTasks(t));
+            for (const auto& d : t->done)
+                if (d.load() != 1) ++failures;
+        }
+    };
+    std::thread other(caller);
+    caller();
+    other.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 // A paint that throws in one band: the exception reaches the caller after

@@ -30,7 +30,10 @@ VEMORA_RASTER_API int PaintThreads(int threads);
 /// anything cut into tasks can do the same: each call takes the next task
 /// still to do (from a counter the caller keeps) until none is left. A
 /// thread the system cannot start leaves its tasks to the others; `work`
-/// must not throw.
+/// must not throw. The threads besides the calling one are kept from one
+/// call to the next, waiting, so a paint repeated does not start them again;
+/// a call made while another has them (from another thread, or from within
+/// `work`) starts threads of its own.
 VEMORA_RASTER_API void RunOnThreads(int threads, std::size_t tasks, const std::function<void()>& work);
 
 /// Where PaintInBands cuts the rows [top, bottom) for `threads` threads (as
