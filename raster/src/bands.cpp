@@ -58,12 +58,15 @@ public:
             }
             ++threads_;
         }
+        std::size_t seats;
         {
             const std::lock_guard<std::mutex> lock(lock_);
             job_ = &work;
-            seats_ = std::min(helpers, threads_);
+            seats = seats_ = std::min(helpers, threads_);
         }
-        wake_.notify_all();
+        // One thread a seat: the rest, kept from a call that wanted more,
+        // sleep on.
+        for (std::size_t i = 0; i < seats; ++i) wake_.notify_one();
         work();
         // The tasks are all taken once work returns here; a thread that has
         // not woken by now has none left to do and must not start work.
