@@ -29,8 +29,8 @@ constexpr int kBandsPerThread = 4;
 // Threads kept from one call to the next. A paint in bands repeated (a
 // window's every repaint) then wakes threads that exist already, whose
 // processors' caches still hold what the last paint left there, instead of
-// starting new ones on processors chosen afresh: on a 2048x2048 showcase that
-// was most of what kept two threads from paint in half the time.
+// starting new ones on processors chosen afresh: on an 8192x8192 showcase
+// that was most of what kept two threads from painting it in half the time.
 //
 // One call at a time uses them; a call made while they are busy (from
 // another thread, or from within work) starts threads of its own as before.
@@ -129,8 +129,9 @@ void RunOnThreads(int threads, std::size_t tasks, const std::function<void()>& w
         return;
     }
     if (KeptThreads::Get().Run(workers - 1, work)) return;
+    // Another call has the kept threads: this one starts its own.
     std::vector<std::thread> helpers;
-    helpers.reserve(workers > 0 ? workers - 1 : 0);
+    helpers.reserve(workers - 1);
     for (std::size_t i = 1; i < workers; ++i) {
         try {
             helpers.emplace_back(work);
