@@ -70,6 +70,7 @@ private:
     std::vector<COLORREF> colours_;
     std::vector<FillRun> fills_;
     std::vector<const COLORREF*> starts_;
+    std::vector<std::size_t> order_;  // the plans in the order their colours are worked out
 };
 
 // Issues one plan at once.

@@ -58,14 +58,15 @@ void ColourRunsPortable(ColourRun* runs, std::size_t nruns, std::size_t count, C
     for (std::size_t r = 0; r < nruns; ++r) {
         ColourRun& run = runs[r];
         COLORREF* line = out + r * stride;
-        if (kernels::RunFitsInt32(run, count) && kernels::GoesFreeButTheLastStep(run, count)) {
+        const std::size_t lines = kernels::NeededLines(run, count);  // the rest is room nobody reads
+        if (kernels::RunFitsInt32(run, lines) && kernels::GoesFreeButTheLastStep(run, lines)) {
             kernels::FreeButTheLast<OneLine, 1>(
-                &run, count, line, 0, kLinesPerStretch, [](kernels::GroupPlan<1>& plan) { plan.PlanBatch(); },
-                [&](std::size_t lines) { FreeRun(run, lines, line); },
+                &run, lines, line, 0, kLinesPerStretch, [](kernels::GroupPlan<1>& plan) { plan.PlanBatch(); },
+                [&](std::size_t n) { FreeRun(run, n, line); },
                 [&](std::size_t at) { GuardedLine(run, line + at); });
             continue;
         }
-        for (std::size_t i = 0; i < count; ++i) GuardedLine(run, line + i);
+        for (std::size_t i = 0; i < lines; ++i) GuardedLine(run, line + i);
     }
 }
 

@@ -170,17 +170,26 @@ void BandBatch::Flush() {
     if (plans_.empty()) return;
     std::size_t longest = 0;
     for (const BandPlan& plan : plans_) longest = std::max(longest, plan.fills.count);
+    // The runs go to the kernels longest first, so that runs of like
+    // lengths share a group's lanes (a frame's short top strips and long
+    // side strips alternate); they are still issued in their own order.
+    order_.resize(plans_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return plans_[a].fills.count > plans_[b].fills.count;
+    });
     runs_.clear();
     fills_.clear();
-    starts_.clear();
-    for (const BandPlan& plan : plans_) {
+    starts_.assign(plans_.size(), nullptr);
+    colours_.resize(plans_.size() * longest);
+    for (std::size_t slot = 0; slot < order_.size(); ++slot) {
+        const BandPlan& plan = plans_[order_[slot]];
         runs_.push_back(plan.colours);
         runs_.back().needed = plan.fills.count;
-        fills_.push_back(plan.fills);
+        starts_[order_[slot]] = colours_.data() + slot * longest;
     }
-    colours_.resize(runs_.size() * longest);
+    for (const BandPlan& plan : plans_) fills_.push_back(plan.fills);
     ColourRuns(runs_.data(), runs_.size(), longest, colours_.data(), longest);
-    for (std::size_t i = 0; i < plans_.size(); ++i) starts_.push_back(colours_.data() + i * longest);
     dc_->FillSolidRectRuns(fills_.data(), starts_.data(), fills_.size());
     plans_.clear();
 }

@@ -111,15 +111,16 @@ void ColourRunsAvx512(ColourRun* runs, std::size_t nruns, std::size_t count, COL
                       std::size_t stride) {
     std::size_t r = 0;
     for (; r + 8 <= nruns; r += 8) {
+        const std::size_t lines = kernels::GroupLines(runs + r, 8, count);  // as in SideBySide
         // A gradient's last step is the one that reaches its end colour, and
         // the one a guard may refuse: every step before it often goes free.
-        bool free = count > 1;
-        for (std::size_t k = r; k < r + 8 && free; ++k) free = kernels::GoesFreeButTheLastStep(runs[k], count);
+        bool free = lines > 1;
+        for (std::size_t k = r; k < r + 8 && free; ++k) free = kernels::GoesFreeButTheLastStep(runs[k], lines);
         if (free) {
-            Eight<false>(runs + r, count - 1, out + r * stride, stride);
-            Eight<true>(runs + r, 1, out + r * stride + (count - 1), stride);
+            Eight<false>(runs + r, lines - 1, out + r * stride, stride);
+            Eight<true>(runs + r, 1, out + r * stride + (lines - 1), stride);
         } else {
-            Eight<true>(runs + r, count, out + r * stride, stride);
+            Eight<true>(runs + r, lines, out + r * stride, stride);
         }
     }
     if (r + 4 <= nruns) {

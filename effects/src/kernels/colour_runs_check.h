@@ -68,6 +68,17 @@ struct RunChannels {
     return run.needed != 0 && run.needed < count ? run.needed : count;
 }
 
+// The lines a group of n runs needs out of count: as many as its longest
+// run does. The lines past them are room no run of the group reads.
+[[maybe_unused]] static std::size_t GroupLines(const ColourRun* runs, std::size_t n, std::size_t count) {
+    std::size_t lines = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::size_t needed = NeededLines(runs[r], count);
+        lines = needed > lines ? needed : lines;
+    }
+    return lines;
+}
+
 // Whether every channel value c + acc that count lines of the run can reach
 // is finite and truncates within 32 bits.
 [[maybe_unused]] static bool RunFitsInt32(const ColourRun& run, std::size_t count) {

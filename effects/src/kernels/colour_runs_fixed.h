@@ -456,27 +456,29 @@ void Group(ColourRun* runs, std::size_t count, COLORREF* out, std::size_t stride
 // Doubles<kGuarded, kMasked>(runs, count, out, stride) works out lines in
 // doubles, under the guard or not, keeping the low eight bits of every
 // channel or knowing each is a byte already; its Lanes do fixed point.
-// Groups whose values may not truncate within 32 bits, and the runs left
-// over, go to the portable code.
+// Each group stops at the lines its runs need, so runs of like lengths side
+// by side waste no lanes. Groups whose values may not truncate within 32
+// bits, and the runs left over, go to the portable code.
 template <class Kernel>
 void SideBySide(ColourRun* runs, std::size_t nruns, std::size_t count, COLORREF* out, std::size_t stride) {
     std::size_t r = 0;
     for (; r + Kernel::kRuns <= nruns; r += Kernel::kRuns) {
+        const std::size_t lines = GroupLines(runs + r, Kernel::kRuns, count);
         // A gradient's last step is the one that reaches its end colour, and
         // the one a guard may refuse: every step before it often goes free.
-        bool fits = true, free = count > 1, bytes = true;
+        bool fits = true, free = lines > 1, bytes = true;
         for (std::size_t k = r; k < r + Kernel::kRuns; ++k) {
-            const RunKind kind = KindOf(runs[k], count);
+            const RunKind kind = KindOf(runs[k], lines);
             fits = fits && kind.fits;
             free = free && kind.free;
             bytes = bytes && kind.bytes;
         }
         if (!fits)
-            ColourRunsPortable(runs + r, Kernel::kRuns, count, out + r * stride, stride);
+            ColourRunsPortable(runs + r, Kernel::kRuns, lines, out + r * stride, stride);
         else if (bytes)
-            Group<Kernel, false>(runs + r, count, out + r * stride, stride, free);
+            Group<Kernel, false>(runs + r, lines, out + r * stride, stride, free);
         else
-            Group<Kernel, true>(runs + r, count, out + r * stride, stride, free);
+            Group<Kernel, true>(runs + r, lines, out + r * stride, stride, free);
     }
     if (r < nruns) ColourRunsPortable(runs + r, nruns - r, count, out + r * stride, stride);
 }
