@@ -83,11 +83,15 @@ void ColumnBatch::WriteNeighbours(const PixelRows& pixels, const Column* first, 
         coreBottom = std::min(coreBottom, first[c].bottom);
     }
     coreBottom = std::max(coreBottom, coreTop);
+    // Rows [from, to) that only some of the columns cover (a frame's
+    // columns start a row apart): each column's share of them, down the
+    // column. The columns share no pixel, so the order is free.
     const auto partly = [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            COLORREF* row = pixels.Row(y);
-            for (std::size_t c = 0; c < count; ++c)
-                if (y >= first[c].top && y < first[c].bottom) row[first[c].x] = first[c].colours[y - first[c].top] & 0x00FFFFFFu;
+        for (std::size_t c = 0; c < count; ++c) {
+            const Column& column = first[c];
+            const int end = std::min(to, column.bottom);
+            for (int y = std::max(from, column.top); y < end; ++y)
+                pixels.Row(y)[column.x] = column.colours[y - column.top] & 0x00FFFFFFu;
         }
     };
     partly(top, coreTop);
@@ -110,9 +114,14 @@ void ColumnBatch::WriteNeighbours(const PixelRows& pixels, const Column* first, 
     };
     blocks(16, kernels.columnsToRows);
     blocks(8, kernels.columnsToRows8);
-    for (int y = coreTop; y < coreBottom && c < count; ++y) {
-        COLORREF* row = pixels.Row(y);
-        for (std::size_t k = c; k < count; ++k) row[first[k].x] = first[k].colours[y - first[k].top] & 0x00FFFFFFu;
+    // The fewer than eight columns left, a row at a time, each column's
+    // colours from the core's first row on.
+    const std::size_t rest = count - c;
+    const COLORREF* sources[8];
+    for (std::size_t k = 0; k < rest; ++k) sources[k] = first[c + k].colours + (coreTop - first[c + k].top);
+    for (int j = 0; rest > 0 && j < coreBottom - coreTop; ++j) {
+        COLORREF* row = pixels.Row(coreTop + j) + first[c].x;
+        for (std::size_t k = 0; k < rest; ++k) row[k] = sources[k][j] & 0x00FFFFFFu;
     }
     partly(coreBottom, bottom);
 }
