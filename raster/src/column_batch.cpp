@@ -24,11 +24,27 @@ Extent ExtentOf(const FillRun& run) {
 
 }  // namespace
 
+void ColumnBatch::Hold(i64 x, i64 top, i64 bottom) {
+    if (columns_.empty() && after_.empty()) {
+        held_ = Box{x, top, x + 1, bottom};
+        return;
+    }
+    held_ = Box{std::min(held_.left, x), std::min(held_.top, top), std::max(held_.right, x + 1),
+                std::max(held_.bottom, bottom)};
+}
+
+// Only what lies within the box of everything held so far needs a look: a
+// frame's columns come one beside the other, each outside the box.
 bool ColumnBatch::AddColumn(int x, int top, int bottom, const COLORREF* colours) {
-    for (const Column& c : columns_)
-        if (c.x == x && c.top < bottom && top < c.bottom) return false;
-    for (const Pixel& p : after_)
-        if (p.x == x && p.y >= top && p.y < bottom) return false;
+    const bool within = !(columns_.empty() && after_.empty()) && x >= held_.left && x < held_.right &&
+                        top < held_.bottom && held_.top < bottom;
+    if (within) {
+        for (const Column& c : columns_)
+            if (c.x == x && c.top < bottom && top < c.bottom) return false;
+        for (const Pixel& p : after_)
+            if (p.x == x && p.y >= top && p.y < bottom) return false;
+    }
+    Hold(x, top, bottom);
     columns_.push_back(Column{x, top, bottom, colours});
     return true;
 }
@@ -40,6 +56,8 @@ bool ColumnBatch::AddColumn(int x, int top, int bottom, const COLORREF* colours)
 bool ColumnBatch::MayGoAhead(const FillRun& run, const COLORREF* colours) {
     if (run.count == 0 || columns_.empty()) return true;
     const Extent e = ExtentOf(run);
+    // Clear of everything held, as a frame's strips along rows mostly are.
+    if (e.right <= held_.left || held_.right <= e.left || e.bottom <= held_.top || held_.bottom <= e.top) return true;
     const auto meets = [&e](i64 x, i64 top, i64 bottom) {
         return x >= e.left && x < e.right && top < e.bottom && e.top < bottom;
     };
@@ -51,7 +69,10 @@ bool ColumnBatch::MayGoAhead(const FillRun& run, const COLORREF* colours) {
         if (!pixelRow) return false;
         // The row lies within the column's rows, which lie within the clip.
         const i64 offset = i64{c.x} - run.x;
-        if (offset % run.dx == 0) after_.push_back(Pixel{c.x, run.y, colours[offset / run.dx] & 0x00FFFFFFu});
+        if (offset % run.dx == 0) {
+            Hold(c.x, run.y, i64{run.y} + 1);
+            after_.push_back(Pixel{c.x, run.y, colours[offset / run.dx] & 0x00FFFFFFu});
+        }
     }
     return true;
 }

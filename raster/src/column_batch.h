@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "held_drawing.h"
@@ -46,10 +47,17 @@ private:
         int x, y;
         COLORREF colour;
     };
+    // Half-open, in 64 bits.
+    struct Box {
+        std::int64_t left, top, right, bottom;
+    };
+    // Widens the box of what is held by column x's rows [top, bottom).
+    void Hold(std::int64_t x, std::int64_t top, std::int64_t bottom);
     void WriteNeighbours(const PixelRows& pixels, const Column* first, std::size_t count) const;
 
     std::vector<Column> columns_;
     std::vector<Pixel> after_;  // written after the columns, in order
+    Box held_{};                // around every column and pixel held; meaningful while any is
 };
 
 }  // namespace vemora
