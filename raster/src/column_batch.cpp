@@ -137,7 +137,7 @@ void ColumnBatch::WriteNeighbours(const PixelRows& pixels, const Column* first, 
     blocks(8, kernels.columnsToRows8);
     // The fewer than eight columns left, a row at a time, each column's
     // colours from the core's first row on.
-    const std::size_t rest = count - c;
+    const std::size_t rest = coreBottom > coreTop ? count - c : 0;
     const COLORREF* sources[8];
     for (std::size_t k = 0; k < rest; ++k) sources[k] = first[c + k].colours + (coreTop - first[c + k].top);
     for (int j = 0; rest > 0 && j < coreBottom - coreTop; ++j) {
