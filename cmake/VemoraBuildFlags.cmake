@@ -119,6 +119,11 @@ set(VEMORA_X86_KERNELS OFF)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86|x86|X86)$" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(VEMORA_X86_KERNELS ON)
 endif()
+# Every kernel's loops start on a cache line. A fill's loop is a store and
+# three instructions, 17 bytes; where the linker happened to place it across
+# two lines, a fill of 16 MiB that stays in the caches took a third longer
+# (0.36 against 0.26 ms), and any unrelated change could move it there.
+set(VEMORA_KERNEL_LOOP_OPTIONS -falign-loops=64)
 set(VEMORA_SSE2_OPTIONS -msse2)
 set(VEMORA_AVX2_OPTIONS -mavx2)
 set(VEMORA_AVX512_OPTIONS -mavx2 -mavx512f -mavx512bw -mavx512dq -mavx512vl -mavx512vbmi
@@ -155,6 +160,7 @@ function(vemora_x86_kernels target dir name)
     string(TOUPPER ${level} upper)
     set(file ${dir}/${name}_${level}.cpp)
     target_sources(${target} PRIVATE ${file})
-    set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS "${VEMORA_${upper}_OPTIONS}")
+    set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS
+      "${VEMORA_${upper}_OPTIONS};${VEMORA_KERNEL_LOOP_OPTIONS}")
   endforeach()
 endfunction()
