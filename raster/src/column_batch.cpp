@@ -25,10 +25,6 @@ Extent ExtentOf(const FillRun& run) {
 }  // namespace
 
 void ColumnBatch::Hold(i64 x, i64 top, i64 bottom) {
-    if (columns_.empty() && after_.empty()) {
-        held_ = Box{x, top, x + 1, bottom};
-        return;
-    }
     held_ = Box{std::min(held_.left, x), std::min(held_.top, top), std::max(held_.right, x + 1),
                 std::max(held_.bottom, bottom)};
 }
@@ -36,9 +32,7 @@ void ColumnBatch::Hold(i64 x, i64 top, i64 bottom) {
 // Only what lies within the box of everything held so far needs a look: a
 // frame's columns come one beside the other, each outside the box.
 bool ColumnBatch::AddColumn(int x, int top, int bottom, const COLORREF* colours) {
-    const bool within = !(columns_.empty() && after_.empty()) && x >= held_.left && x < held_.right &&
-                        top < held_.bottom && held_.top < bottom;
-    if (within) {
+    if (x >= held_.left && x < held_.right && top < held_.bottom && held_.top < bottom) {
         for (const Column& c : columns_)
             if (c.x == x && c.top < bottom && top < c.bottom) return false;
         for (const Pixel& p : after_)
@@ -90,6 +84,7 @@ void ColumnBatch::WriteOut(const PixelRows& pixels, HeldDrawingCounts& counts) {
     for (const Pixel& p : after_) pixels.Row(p.y)[p.x] = p.colour;
     columns_.clear();
     after_.clear();
+    held_ = Box{};
 }
 
 // Columns x, x + 1, ...: the rows all of them cover go sixteen columns and

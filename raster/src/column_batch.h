@@ -47,9 +47,9 @@ private:
         int x, y;
         COLORREF colour;
     };
-    // Half-open, in 64 bits.
+    // Half-open, in 64 bits; empty as it starts.
     struct Box {
-        std::int64_t left, top, right, bottom;
+        std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     };
     // Widens the box of what is held by column x's rows [top, bottom).
     void Hold(std::int64_t x, std::int64_t top, std::int64_t bottom);
@@ -57,7 +57,7 @@ private:
 
     std::vector<Column> columns_;
     std::vector<Pixel> after_;  // written after the columns, in order
-    Box held_{};                // around every column and pixel held; meaningful while any is
+    Box held_;                  // around every column and pixel held
 };
 
 }  // namespace vemora
