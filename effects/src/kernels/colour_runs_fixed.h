@@ -87,13 +87,20 @@ struct Channel {
     std::uint64_t fixedStep;  // s * 2^56 when it has few bits
 };
 
+[[maybe_unused]] static bool Moves(double s) { return (s > -64.0 && s < 64.0) && s != 0.0; }
+
+// Whether a moving step s is a multiple of 2^-56 with few enough bits for
+// long exact stretches: its odd multiple of its lowest bit has at most 47 of
+// the mantissa's 53 bits, below kHighMantissa / kLongStretch.
+[[maybe_unused]] static bool FewBits(double s) {
+    return LowestBitOf(s) >= -56 && std::countr_zero(static_cast<std::uint64_t>(MantissaOf(BitsOf(s)))) >= 6;
+}
+
 [[maybe_unused]] static Channel ChannelOf(double c, double s) {
-    Channel ch{c, s, (s > -64.0 && s < 64.0) && s != 0.0, 0, false, 0};
+    Channel ch{c, s, Moves(s), 0, false, 0};
     if (ch.moves) {
         ch.lowestBit = LowestBitOf(s);
-        // s's odd multiple of its lowest bit has at most 47 of the
-        // mantissa's 53 bits: below kHighMantissa / kLongStretch.
-        ch.fewBits = ch.lowestBit >= -56 && std::countr_zero(static_cast<std::uint64_t>(MantissaOf(BitsOf(s)))) >= 6;
+        ch.fewBits = FewBits(s);
         ch.fixedStep = ch.fewBits ? FixedOf(s) : 0;
     }
     return ch;
@@ -381,19 +388,25 @@ std::size_t FixedPointStart(const ColourRun* runs, std::size_t n, std::size_t co
     }
     const std::size_t least = 3 * n * linesPerStretch;  // a stretch of each channel
     if (lines < least) return count;
-    fill();
     const auto accumulator = [&](std::size_t r, std::size_t k) {
         return k == 0 ? runs[r].acc.red : k == 1 ? runs[r].acc.green : runs[r].acc.blue;
     };
+    const auto step = [&](std::size_t r, std::size_t k) {
+        return k == 0 ? runs[r].step.red : k == 1 ? runs[r].step.green : runs[r].step.blue;
+    };
+    // Whether the runs may start in fixed point, from their steps alone:
+    // runs too short to pay for the lines in doubles first are then turned
+    // away before their channels are worked out, which would cost short
+    // runs (a small four-corner gradient's rows) more than their lines.
     bool exact = true;
     for (std::size_t r = 0; r < n; ++r)
         for (std::size_t k = 0; k < 3; ++k) {
-            const Channel& ch = channels[k * n + r];
-            const double a = accumulator(r, k);
-            exact = exact && (a + ch.s == a || ch.fewBits);
+            const double a = accumulator(r, k), s = step(r, k);
+            exact = exact && (a + s == a || (Moves(s) && FewBits(s)));
         }
     const std::size_t prefix = shortest - 1 < kDoubleLines ? shortest - 1 : kDoubleLines;
     if (!exact && lines < least + n * prefix) return count;
+    fill();
     for (std::size_t r = 0; r < n && exact; ++r)
         for (std::size_t k = 0; k < 3; ++k) exact = exact && StartsLong(channels[k * n + r], accumulator(r, k));
     const std::size_t first = exact ? 0 : prefix;
