@@ -391,19 +391,16 @@ std::size_t FixedPointStart(const ColourRun* runs, std::size_t n, std::size_t co
     const auto accumulator = [&](std::size_t r, std::size_t k) {
         return k == 0 ? runs[r].acc.red : k == 1 ? runs[r].acc.green : runs[r].acc.blue;
     };
-    const auto step = [&](std::size_t r, std::size_t k) {
-        return k == 0 ? runs[r].step.red : k == 1 ? runs[r].step.green : runs[r].step.blue;
-    };
     // Whether the runs may start in fixed point, from their steps alone:
     // runs too short to pay for the lines in doubles first are then turned
     // away before their channels are worked out, which would cost short
     // runs (a small four-corner gradient's rows) more than their lines.
     bool exact = true;
-    for (std::size_t r = 0; r < n; ++r)
-        for (std::size_t k = 0; k < 3; ++k) {
-            const double a = accumulator(r, k), s = step(r, k);
-            exact = exact && (a + s == a || (Moves(s) && FewBits(s)));
-        }
+    for (std::size_t r = 0; r < n; ++r) {
+        const RunChannels run = ChannelsOf(runs[r]);
+        for (std::size_t k = 0; k < 3; ++k)
+            exact = exact && (run.a[k] + run.s[k] == run.a[k] || (Moves(run.s[k]) && FewBits(run.s[k])));
+    }
     const std::size_t prefix = shortest - 1 < kDoubleLines ? shortest - 1 : kDoubleLines;
     if (!exact && lines < least + n * prefix) return count;
     fill();
