@@ -412,16 +412,19 @@ void HeldDrawing::SortColumnsSideBySide() {
 
 // Rows [top, bottom) of one entry.
 void HeldDrawing::WriteRows(const PixelRows& pixels, const Entry& e, int top, int bottom) const {
+    if (top >= bottom) return;
     const PixelKernels& kernels = ActivePixelKernels();
     const auto width = static_cast<std::size_t>(e.x1 - e.x0);
     switch (e.kind) {
         case Entry::kSolid:
-            for (int y = top; y < bottom; ++y) kernels.fill(pixels.Row(y) + e.x0, width, e.colour);
+            kernels.fillRows(pixels.Row(top) + e.x0, pixels.stride, static_cast<std::size_t>(bottom - top), width,
+                             &e.colour, 0);
             break;
         case Entry::kRow: {
             const COLORREF* colours = colours_.data() + e.first;
             if (e.step == 1) {
-                for (int y = top; y < bottom; ++y) kernels.copy(pixels.Row(y) + e.x0, colours, width);
+                kernels.copyRows(pixels.Row(top) + e.x0, pixels.stride, static_cast<std::size_t>(bottom - top), colours,
+                                 width);
             } else {
                 const auto count = static_cast<std::size_t>((e.x1 - e.x0 - 1) / e.step + 1);
                 const auto step = static_cast<std::size_t>(e.step);

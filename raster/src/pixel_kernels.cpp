@@ -48,9 +48,20 @@ void ColumnsToRows8Portable(const COLORREF* const columns[8], COLORREF* pixels, 
 
 void FinishStreamingPortable() {}
 
+void FillRowsPortable(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                      const COLORREF* colours, std::size_t colourStep) {
+    for (std::size_t y = 0; y < rows; ++y, pixels += stride) FillPortable(pixels, n, colours[y * colourStep] & 0x00FFFFFFu);
+}
+
+void CopyRowsPortable(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src,
+                      std::size_t n) {
+    for (std::size_t y = 0; y < rows; ++y, pixels += stride) CopyPortable(pixels, src, n);
+}
+
 const PixelKernels kPortablePixelKernels{FillPortable,          CopyPortable,           RecolourPortable,
                                          RecolourByGreyPortable, ColumnsToRowsPortable,  ColumnsToRows8Portable,
-                                         FillPortable,           CopyPortable,           FinishStreamingPortable};
+                                         FillPortable,           CopyPortable,           FinishStreamingPortable,
+                                         FillRowsPortable,       CopyRowsPortable};
 
 namespace {
 

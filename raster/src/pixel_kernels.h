@@ -39,6 +39,13 @@ struct PixelKernels {
     void (*fillStreaming)(COLORREF* pixels, std::size_t n, COLORREF colour);
     void (*copyStreaming)(COLORREF* pixels, const COLORREF* src, std::size_t n);
     void (*finishStreaming)();
+    // rows rows of n pixels, the first at pixels and each stride pixels
+    // after the one before: row k in colours[k * colourStep], or each a copy
+    // of src; bits 24 to 31 cleared. A level may write them side by side.
+    void (*fillRows)(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                     const COLORREF* colours, std::size_t colourStep);
+    void (*copyRows)(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src,
+                     std::size_t n);
 };
 
 // The portable loops, which the other levels use where they have nothing
@@ -52,6 +59,10 @@ void RecolourByGreyPortable(COLORREF* pixels, std::size_t n, const std::uint8_t*
 void ColumnsToRowsPortable(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride);
 void ColumnsToRows8Portable(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);
 void FinishStreamingPortable();
+void FillRowsPortable(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
+                      const COLORREF* colours, std::size_t colourStep);
+void CopyRowsPortable(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src,
+                      std::size_t n);
 #if defined(VEMORA_X86_KERNELS)
 // AVX2's, which the AVX-512 level uses too.
 void ColumnsToRows8Avx2(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);

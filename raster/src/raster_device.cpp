@@ -117,9 +117,8 @@ public:
         }
         const PixelRows pixels = Pixels();
         const auto width = static_cast<std::size_t>(box.right - box.left);
-        const auto fill = Fill(width);
-        for (int y = box.top; y < box.bottom; ++y) fill(pixels.Row(y) + box.left, width, colour);
-        FinishRows(width);
+        FillRows(pixels.Row(box.top) + box.left, pixels.stride, static_cast<std::size_t>(box.bottom - box.top), width,
+                 &colour, 0);
     }
 
     // The row loops for rows of this width: streaming ones when the device
@@ -142,6 +141,27 @@ public:
     // After rows of this width written by Fill or Copy.
     void FinishRows(std::size_t width) const {
         if (Streams(width)) ActivePixelKernels().finishStreaming();
+    }
+    // rows rows of n pixels from first, stride apart: row k in
+    // colours[k * colourStep], or each a copy of src.
+    void FillRows(COLORREF* first, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const COLORREF* colours,
+                  std::size_t colourStep) const {
+        if (!Streams(n)) {
+            ActivePixelKernels().fillRows(first, stride, rows, n, colours, colourStep);
+            return;
+        }
+        const auto fill = Fill(n);
+        for (std::size_t k = 0; k < rows; ++k, first += stride) fill(first, n, colours[k * colourStep] & 0x00FFFFFFu);
+        FinishRows(n);
+    }
+    void CopyRows(COLORREF* first, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src, std::size_t n) const {
+        if (!Streams(n)) {
+            ActivePixelKernels().copyRows(first, stride, rows, src, n);
+            return;
+        }
+        const auto copy = Copy(n);
+        for (std::size_t k = 0; k < rows; ++k, first += stride) copy(first, src, n);
+        FinishRows(n);
     }
 
     void DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour);
@@ -243,11 +263,8 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
             return;
         }
         const PixelRows pixels = d.Pixels();
-        const auto width = static_cast<std::size_t>(right - left);
-        const auto fill = d.Fill(width);
-        for (i64 i = first; i < end; ++i)
-            fill(pixels.Row(run.Y(static_cast<std::size_t>(i))) + left, width, colours[i] & 0x00FFFFFFu);
-        d.FinishRows(width);
+        d.FillRows(pixels.Row(top) + left, pixels.stride * run.dy, n, static_cast<std::size_t>(right - left),
+                   colours + first, 1);
         return;
     }
     const i64 top = std::max<i64>(run.y, clip.top), bottom = std::min<i64>(i64{run.y} + run.cy, clip.bottom);
@@ -266,9 +283,8 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
     const PixelRows pixels = d.Pixels();
     const COLORREF* shown = colours + first;
     if (run.dx == 1) {  // each row a copy of the visible colours
-        const auto copy = d.Copy(n);
-        for (i64 y = top; y < bottom; ++y) copy(pixels.Row(static_cast<int>(y)) + left, shown, n);
-        d.FinishRows(n);
+        d.CopyRows(pixels.Row(static_cast<int>(top)) + left, pixels.stride, static_cast<std::size_t>(bottom - top), shown,
+                   n);
         return;
     }
     const auto step = static_cast<std::size_t>(run.dx);

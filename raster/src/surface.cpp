@@ -66,8 +66,8 @@ void Surface::FillBox(const PixelBox& box, COLORREF colour) {
     const PixelRows rows = Access();
     const COLORREF c = colour & 0x00FFFFFFu;
     const auto n = static_cast<std::size_t>(box.right - box.left);
-    const PixelKernels& kernels = ActivePixelKernels();
-    for (int y = box.top; y < box.bottom; ++y) kernels.fill(rows.Row(y) + box.left, n, c);
+    ActivePixelKernels().fillRows(rows.Row(box.top) + box.left, rows.stride, static_cast<std::size_t>(box.bottom - box.top),
+                                  n, &c, 0);
 }
 
 }  // namespace vemora

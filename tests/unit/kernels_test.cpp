@@ -431,6 +431,41 @@ TEST(Kernels, RowLoopsMatchThePortableCodeAtEveryLevel) {
     }
 }
 
+// Many rows at once: the wide levels write rows a cache line of each in
+// turn when their starts share a place in their lines, so strides of whole
+// lines and others, every start within a line, row counts around the number
+// taken together, and rows too short for a line between head and tail.
+TEST(Kernels, RowsSideBySideMatchThePortableCodeAtEveryLevel) {
+    std::mt19937 rng(23);
+    for (const SimdLevel level : LevelsHere()) {
+        SCOPED_TRACE(SimdLevelName(level));
+        const PixelKernels& k = PixelKernelsFor(level);
+        for (int trial = 0; trial < 400; ++trial) {
+            const std::size_t n = trial % 5 == 0 ? rng() % 40 : rng() % 300;
+            const std::size_t rows = trial % 7 == 0 ? rng() % 3 : rng() % 15;
+            // Whole lines apart mostly, so that the rows go side by side.
+            const std::size_t stride = trial % 4 == 0 ? n + rng() % 20 : (n / 16 + 1 + rng() % 2) * 16;
+            const std::size_t size = rows * stride + 64;
+            std::vector<COLORREF> a(size, 0xABCDEF), b(size, 0xABCDEF), colours(std::max<std::size_t>(rows, 1));
+            for (COLORREF& c : colours) c = static_cast<COLORREF>(rng());  // bits 24 to 31 set too
+            std::vector<COLORREF> source(n);
+            for (COLORREF& c : source) c = static_cast<COLORREF>(rng());
+            // A start anywhere within a cache line of the kernel's memory;
+            // the portable code's writes do not depend on where it is.
+            const std::size_t line = (reinterpret_cast<std::uintptr_t>(a.data()) / sizeof(COLORREF)) % 16;
+            const std::size_t start = (16 - line) % 16 + rng() % 16;
+            const auto s = static_cast<std::ptrdiff_t>(stride);
+            const std::size_t step = trial % 2;
+            k.fillRows(a.data() + start, s, rows, n, colours.data(), step);
+            FillRowsPortable(b.data() + start, s, rows, n, colours.data(), step);
+            ASSERT_EQ(a, b) << "fill of " << rows << " rows of " << n << ", stride " << stride << ", from " << start;
+            k.copyRows(a.data() + start, s, rows, source.data(), n);
+            CopyRowsPortable(b.data() + start, s, rows, source.data(), n);
+            ASSERT_EQ(a, b) << "copy of " << rows << " rows of " << n << ", stride " << stride << ", from " << start;
+        }
+    }
+}
+
 TEST(Kernels, ColumnsToRowsMatchesThePortableCodeAtEveryLevel) {
     std::mt19937 rng(5);
     std::vector<COLORREF> source(16 * 40);

@@ -12,6 +12,7 @@
 
 #include "../pixel_kernels.h"
 #include "../recolour_forms.h"
+#include "rows_together.h"
 
 namespace vemora {
 
@@ -41,6 +42,16 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
 
 __m256i Load(const COLORREF* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 void Store(COLORREF* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+struct Rows {
+    using T = __m256i;
+    static constexpr std::size_t kPixels = 8;
+    static T Splat(COLORREF colour) { return _mm256_set1_epi32(static_cast<int>(colour)); }
+    static T Load(const COLORREF* p) { return _mm256_and_si256(vemora::Load(p), _mm256_set1_epi32(0x00FFFFFF)); }
+    static void Store(COLORREF* p, T v) { vemora::Store(p, v); }
+    static void Fill(COLORREF* p, std::size_t n, COLORREF colour) { vemora::Fill(p, n, colour); }
+    static void Copy(COLORREF* p, const COLORREF* src, std::size_t n) { vemora::Copy(p, src, n); }
+};
 
 // Eight pixels a time, read and written whole, or the first few of them
 // through a mask at a row's end, so that those take the same path.
@@ -342,6 +353,8 @@ const PixelKernels kAvx2PixelKernels{Fill,
                                      ColumnsToRows8Avx2,
                                      FillStreamingAvx2,
                                      CopyStreamingAvx2,
-                                     FinishStreamingX86};
+                                     FinishStreamingX86,
+                                     FillRowsTogether<Rows>,
+                                     CopyRowsTogether<Rows>};
 
 }  // namespace vemora

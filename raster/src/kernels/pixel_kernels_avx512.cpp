@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "../pixel_kernels.h"
+#include "rows_together.h"
 
 namespace vemora {
 
@@ -43,6 +44,16 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
         _mm512_mask_storeu_epi32(pixels + i, tail, _mm512_and_si512(_mm512_maskz_loadu_epi32(tail, src + i), mask));
     }
 }
+
+struct Rows {
+    using T = __m512i;
+    static constexpr std::size_t kPixels = 16;
+    static T Splat(COLORREF colour) { return _mm512_set1_epi32(static_cast<int>(colour)); }
+    static T Load(const COLORREF* p) { return _mm512_and_si512(_mm512_loadu_si512(p), _mm512_set1_epi32(0x00FFFFFF)); }
+    static void Store(COLORREF* p, T v) { _mm512_storeu_si512(p, v); }
+    static void Fill(COLORREF* p, std::size_t n, COLORREF colour) { vemora::Fill(p, n, colour); }
+    static void Copy(COLORREF* p, const COLORREF* src, std::size_t n) { vemora::Copy(p, src, n); }
+};
 
 // A 256-entry byte table in four registers.
 struct Table {
@@ -185,6 +196,7 @@ const PixelKernels kAvx512PixelKernels{Fill,          Copy,
                                        Recolour,      RecolourByGrey,
                                        ColumnsToRows, ColumnsToRows8Avx2,
                                        FillStreamingAvx2, CopyStreamingAvx2,
-                                       FinishStreamingX86};
+                                       FinishStreamingX86,
+                                       FillRowsTogether<Rows>, CopyRowsTogether<Rows>};
 
 }  // namespace vemora

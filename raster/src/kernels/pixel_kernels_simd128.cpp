@@ -11,6 +11,7 @@
 
 #include "../pixel_kernels.h"
 #include "../recolour_forms.h"
+#include "rows_together.h"
 
 namespace vemora {
 
@@ -50,6 +51,16 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
         n, [&](std::size_t i) { wasm_v128_store(pixels + i, wasm_v128_and(wasm_v128_load(src + i), mask)); },
         [&](std::size_t i) { pixels[i] = src[i] & 0x00FFFFFFu; });
 }
+
+struct Rows {
+    using T = v128_t;
+    static constexpr std::size_t kPixels = 4;
+    static T Splat(COLORREF colour) { return wasm_i32x4_splat(static_cast<std::int32_t>(colour)); }
+    static T Load(const COLORREF* p) { return wasm_v128_and(wasm_v128_load(p), wasm_i32x4_splat(0x00FFFFFF)); }
+    static void Store(COLORREF* p, T v) { wasm_v128_store(p, v); }
+    static void Fill(COLORREF* p, std::size_t n, COLORREF colour) { vemora::Fill(p, n, colour); }
+    static void Copy(COLORREF* p, const COLORREF* src, std::size_t n) { vemora::Copy(p, src, n); }
+};
 
 // Every pixel of the rows through recolour(p, lanes), four at p at a time:
 // a row's last few are copied out and back, so that they take the same
@@ -248,6 +259,8 @@ const PixelKernels kSimd128PixelKernels{Fill,
                                         ColumnsToRows<8>,
                                         Fill,
                                         Copy,
-                                        FinishStreamingPortable};
+                                        FinishStreamingPortable,
+                                        FillRowsTogether<Rows>,
+                                        CopyRowsTogether<Rows>};
 
 }  // namespace vemora

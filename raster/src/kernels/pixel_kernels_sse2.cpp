@@ -12,6 +12,7 @@
 
 #include "../pixel_kernels.h"
 #include "../recolour_forms.h"
+#include "rows_together.h"
 
 namespace vemora {
 
@@ -32,6 +33,18 @@ void Copy(COLORREF* pixels, const COLORREF* src, std::size_t n) {
                          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), mask));
     for (; i < n; ++i) pixels[i] = src[i] & 0x00FFFFFFu;
 }
+
+struct Rows {
+    using T = __m128i;
+    static constexpr std::size_t kPixels = 4;
+    static T Splat(COLORREF colour) { return _mm_set1_epi32(static_cast<int>(colour)); }
+    static T Load(const COLORREF* p) {
+        return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32(0x00FFFFFF));
+    }
+    static void Store(COLORREF* p, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static void Fill(COLORREF* p, std::size_t n, COLORREF colour) { vemora::Fill(p, n, colour); }
+    static void Copy(COLORREF* p, const COLORREF* src, std::size_t n) { vemora::Copy(p, src, n); }
+};
 
 // Each channel's line in the 16-bit lanes of two pixels: red, green, blue,
 // and nothing for the fourth byte, which so comes out clear.
@@ -328,7 +341,9 @@ const PixelKernels kSse2PixelKernels{Fill,
                                      ColumnsToRowsOf<8>,
                                      FillStreaming,
                                      CopyStreaming,
-                                     FinishStreamingX86};
+                                     FinishStreamingX86,
+                                     FillRowsTogether<Rows>,
+                                     CopyRowsTogether<Rows>};
 
 // Streaming stores are ordered for other threads by a store fence.
 void FinishStreamingX86() { _mm_sfence(); }
