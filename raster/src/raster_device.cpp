@@ -121,47 +121,35 @@ public:
                  &colour, 0);
     }
 
-    // The row loops for rows of this width: streaming ones when the device
-    // covers a picture far larger than the caches.
+    // Whether rows of this width go through the streaming loops: when the
+    // device covers a picture far larger than the caches.
     bool Streams(std::size_t width) const {
         const auto area = static_cast<std::uint64_t>(limit.right - limit.left) *
                           static_cast<std::uint64_t>(limit.bottom - limit.top);
         return width >= kStreamingRow && !limit.Empty() && area >= kStreamingArea;
     }
-    using FillKernel = void (*)(COLORREF*, std::size_t, COLORREF);
-    using CopyKernel = void (*)(COLORREF*, const COLORREF*, std::size_t);
-    FillKernel Fill(std::size_t width) const {
-        const PixelKernels& kernels = ActivePixelKernels();
-        return Streams(width) ? kernels.fillStreaming : kernels.fill;
-    }
-    CopyKernel Copy(std::size_t width) const {
-        const PixelKernels& kernels = ActivePixelKernels();
-        return Streams(width) ? kernels.copyStreaming : kernels.copy;
-    }
-    // After rows of this width written by Fill or Copy.
-    void FinishRows(std::size_t width) const {
-        if (Streams(width)) ActivePixelKernels().finishStreaming();
-    }
     // rows rows of n pixels from first, stride apart: row k in
-    // colours[k * colourStep], or each a copy of src.
+    // colours[k * colourStep], or each a copy of src. Streamed row by row
+    // where Streams says so, side by side by the level's kernels otherwise.
     void FillRows(COLORREF* first, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const COLORREF* colours,
                   std::size_t colourStep) const {
+        const PixelKernels& kernels = ActivePixelKernels();
         if (!Streams(n)) {
-            ActivePixelKernels().fillRows(first, stride, rows, n, colours, colourStep);
+            kernels.fillRows(first, stride, rows, n, colours, colourStep);
             return;
         }
-        const auto fill = Fill(n);
-        for (std::size_t k = 0; k < rows; ++k, first += stride) fill(first, n, colours[k * colourStep] & 0x00FFFFFFu);
-        FinishRows(n);
+        for (std::size_t k = 0; k < rows; ++k, first += stride)
+            kernels.fillStreaming(first, n, colours[k * colourStep] & 0x00FFFFFFu);
+        kernels.finishStreaming();
     }
     void CopyRows(COLORREF* first, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src, std::size_t n) const {
+        const PixelKernels& kernels = ActivePixelKernels();
         if (!Streams(n)) {
-            ActivePixelKernels().copyRows(first, stride, rows, src, n);
+            kernels.copyRows(first, stride, rows, src, n);
             return;
         }
-        const auto copy = Copy(n);
-        for (std::size_t k = 0; k < rows; ++k, first += stride) copy(first, src, n);
-        FinishRows(n);
+        for (std::size_t k = 0; k < rows; ++k, first += stride) kernels.copyStreaming(first, src, n);
+        kernels.finishStreaming();
     }
 
     void DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour);

@@ -1,8 +1,10 @@
 // Many rows written side by side, a cache line of each in turn. A row at a
 // time keeps one stream of stores in flight, and a picture past the nearest
 // caches then fills at the pace its lines can be fetched for writing one
-// after another; eight rows at once keep eight fetches under way. Shared by
-// the kernels, with internal linkage as each is compiled for its own level.
+// after another; six rows at once keep six fetches under way. Not eight:
+// rows a multiple of 4 KiB apart share a set of an 8-way first-level cache,
+// and eight of them with a copy's source line no longer fit. Shared by the
+// kernels, with internal linkage as each is compiled for its own level.
 //
 // A level's V gives its vector type T of kPixels pixels, Splat(colour),
 // Load(p) (bits 24 to 31 cleared), Store(p, v), and its row kernels
@@ -27,8 +29,7 @@ constexpr std::size_t kRowsTogether = 6, kLinePixels = 16;
                                         std::size_t n) {
     const auto address = reinterpret_cast<std::uintptr_t>(pixels);
     const std::uintptr_t line = kLinePixels * sizeof(COLORREF);
-    if (rows < 2 || address % sizeof(COLORREF) != 0 ||
-        (static_cast<std::uintptr_t>(stride) * sizeof(COLORREF)) % line != 0)
+    if (rows < 2 || (static_cast<std::uintptr_t>(stride) * sizeof(COLORREF)) % line != 0)
         return n;
     const std::size_t head = (line - address % line) % line / sizeof(COLORREF);
     return n >= head + 2 * kLinePixels ? head : n;
