@@ -423,7 +423,7 @@ void HeldDrawing::WriteRows(const PixelRows& pixels, const Entry& e, int top, in
         case Entry::kRow: {
             const COLORREF* colours = colours_.data() + e.first;
             if (e.step == 1) {
-                kernels.copyRows(pixels.Row(top) + e.x0, pixels.stride, static_cast<std::size_t>(bottom - top), colours,
+                kernels.copyRows(pixels.Row(top) + e.x0, pixels.stride, static_cast<std::size_t>(bottom - top), colours, 0,
                                  width);
             } else {
                 const auto count = static_cast<std::size_t>((e.x1 - e.x0 - 1) / e.step + 1);
@@ -447,26 +447,65 @@ void HeldDrawing::WriteRows(const PixelRows& pixels, const Entry& e, int top, in
             break;
         }
         case Entry::kBand:
-            for (int y = top; y < bottom; ++y) WriteBandRow(e, y, pixels.Row(y));
+            // A band's rows away from its ends start at one x, have as many
+            // pixels and take their colours the same number of lines further
+            // along from row to row: such rows go to the kernels together.
+            for (int y = top; y < bottom;) {
+                const BandRow row = BandRowOf(e, y);
+                int end = y + 1;
+                std::ptrdiff_t step = 0;
+                if (row.n > 0 && end < bottom) {
+                    const BandRow next = BandRowOf(e, end);
+                    if (next.n == row.n && next.x == row.x) {
+                        step = next.lo - row.lo;
+                        for (++end; end < bottom && BandRowIs(e, end, BandRow{row.x, row.lo + step * (end - y), row.n});)
+                            ++end;
+                    }
+                }
+                if (row.n > 0)
+                    kernels.copyRows(pixels.Row(y) + row.x, pixels.stride, static_cast<std::size_t>(end - y),
+                                     colours_.data() + e.first + row.lo, step, row.n);
+                y = end;
+            }
             break;
     }
 }
 
-void HeldDrawing::WriteBandRow(const Entry& e, int y, COLORREF* row) const {
+namespace {
+
+// A band's lines in order: those that have left row y behind come first,
+// then those on it, then those yet to reach it. Its first and last rows
+// both grow from line to line (order 1) or both shrink (order -1).
+template <class Line>
+bool LeftBehind(int order, const Line& l, int y) {
+    return order >= 0 ? l.y1 <= y : l.y0 > y;
+}
+template <class Line>
+bool Reached(int order, const Line& l, int y) {
+    return order >= 0 ? l.y0 <= y : l.y1 > y;
+}
+
+}  // namespace
+
+HeldDrawing::BandRow HeldDrawing::BandRowOf(const Entry& e, int y) const {
     const BandLine* lines = bandLines_.data() + e.band;
     const BandLine* end = lines + e.count;
-    const BandLine *lo, *hi;
-    if (e.order >= 0) {
-        lo = std::partition_point(lines, end, [y](const BandLine& l) { return l.y1 <= y; });
-        hi = std::partition_point(lines, end, [y](const BandLine& l) { return l.y0 <= y; });
-    } else {
-        lo = std::partition_point(lines, end, [y](const BandLine& l) { return l.y0 > y; });
-        hi = std::partition_point(lines, end, [y](const BandLine& l) { return l.y1 > y; });
-    }
-    if (lo >= hi) return;
-    const int x = lo->x0 + e.step * (y - lo->y0);
-    const COLORREF* colours = colours_.data() + e.first + (lo - lines);
-    ActivePixelKernels().copy(row + x, colours, static_cast<std::size_t>(hi - lo));
+    const BandLine* lo = std::partition_point(lines, end, [&](const BandLine& l) { return LeftBehind(e.order, l, y); });
+    const BandLine* hi = std::partition_point(lines, end, [&](const BandLine& l) { return Reached(e.order, l, y); });
+    if (lo >= hi) return BandRow{0, 0, 0};
+    return BandRow{lo->x0 + e.step * (y - lo->y0), lo - lines, static_cast<std::size_t>(hi - lo)};
+}
+
+// The partition points BandRowOf would find are where the lines before
+// them are on one side and those from them on the other.
+bool HeldDrawing::BandRowIs(const Entry& e, int y, const BandRow& row) const {
+    const auto count = static_cast<std::ptrdiff_t>(e.count);
+    const std::ptrdiff_t lo = row.lo, hi = row.lo + static_cast<std::ptrdiff_t>(row.n);
+    if (row.n == 0 || lo < 0 || hi > count) return false;
+    const BandLine* lines = bandLines_.data() + e.band;
+    return (lo == 0 || LeftBehind(e.order, lines[lo - 1], y)) && !LeftBehind(e.order, lines[lo], y) &&
+           Reached(e.order, lines[hi - 1], y) && (hi == count || !Reached(e.order, lines[hi], y)) &&
+           lines[lo].x0 + e.step * (y - lines[lo].y0) == row.x;
 }
 
 }  // namespace vemora

@@ -124,7 +124,17 @@ private:
     void WriteRows(const PixelRows& pixels, const Entry& e, int top, int bottom) const;
     void WriteColumns(const PixelRows& pixels, std::size_t first, std::size_t end, int top, int bottom);
     void SortColumnsSideBySide();
-    void WriteBandRow(const Entry& e, int y, COLORREF* row) const;
+    // A band's row: lines [lo, lo + n) of it cross the row, the first at x;
+    // n is 0 where none does.
+    struct BandRow {
+        int x;
+        std::ptrdiff_t lo;
+        std::size_t n;
+    };
+    BandRow BandRowOf(const Entry& e, int y) const;
+    // Whether row y is row, with its lines moved on by lo: a look at the
+    // lines at its ends instead of a search through them all.
+    bool BandRowIs(const Entry& e, int y, const BandRow& row) const;
 
     // Held colours: room for kColourCapacity, allocated once and not cleared.
     class Colours {

@@ -54,8 +54,9 @@ void FillRowsPortable(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
 }
 
 void CopyRowsPortable(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src,
-                      std::size_t n) {
-    for (std::size_t y = 0; y < rows; ++y, pixels += stride) CopyPortable(pixels, src, n);
+                      std::ptrdiff_t srcStep, std::size_t n) {
+    for (std::size_t y = 0; y < rows; ++y, pixels += stride)
+        CopyPortable(pixels, src + static_cast<std::ptrdiff_t>(y) * srcStep, n);
 }
 
 const PixelKernels kPortablePixelKernels{FillPortable,          CopyPortable,           RecolourPortable,

@@ -40,12 +40,14 @@ struct PixelKernels {
     void (*copyStreaming)(COLORREF* pixels, const COLORREF* src, std::size_t n);
     void (*finishStreaming)();
     // rows rows of n pixels, the first at pixels and each stride pixels
-    // after the one before: row k in colours[k * colourStep], or each a copy
-    // of src; bits 24 to 31 cleared. A level may write them side by side.
+    // after the one before: row k in colours[k * colourStep], or a copy of
+    // src + k * srcStep (a diagonal band's rows take their colours one
+    // further along each); bits 24 to 31 cleared. A level may write them
+    // side by side.
     void (*fillRows)(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
                      const COLORREF* colours, std::size_t colourStep);
     void (*copyRows)(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src,
-                     std::size_t n);
+                     std::ptrdiff_t srcStep, std::size_t n);
 };
 
 // The portable loops, which the other levels use where they have nothing
@@ -62,7 +64,7 @@ void FinishStreamingPortable();
 void FillRowsPortable(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, std::size_t n,
                       const COLORREF* colours, std::size_t colourStep);
 void CopyRowsPortable(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src,
-                      std::size_t n);
+                      std::ptrdiff_t srcStep, std::size_t n);
 #if defined(VEMORA_X86_KERNELS)
 // AVX2's, which the AVX-512 level uses too.
 void ColumnsToRows8Avx2(const COLORREF* const columns[8], COLORREF* pixels, std::ptrdiff_t stride);

@@ -145,7 +145,7 @@ public:
     void CopyRows(COLORREF* first, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src, std::size_t n) const {
         const PixelKernels& kernels = ActivePixelKernels();
         if (!Streams(n)) {
-            kernels.copyRows(first, stride, rows, src, n);
+            kernels.copyRows(first, stride, rows, src, 0, n);
             return;
         }
         for (std::size_t k = 0; k < rows; ++k, first += stride) kernels.copyStreaming(first, src, n);

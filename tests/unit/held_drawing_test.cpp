@@ -88,6 +88,18 @@ const RuleCase kRules[] = {
              Diagonal(dc, pen, 0, k, k, 0);
          }
      }},
+    {"a band's row that takes in more lines than the rows above it is written whole",
+     &HeldDrawingCounts::bandExtended, 16, 16,
+     [](CDC& dc) {
+         // Line k ends on row k; their first rows make rows 0 to 6 three
+         // lines wide, one line further along each, and row 7 four.
+         const int firstRows[12] = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 7, 8};
+         for (int k = 0; k < 12; ++k) {
+             CPen pen(PS_SOLID, 1, 0x010203 * static_cast<COLORREF>(k + 1));
+             const int length = k + 1 - firstRows[k];
+             Diagonal(dc, pen, 2, k, 2 + length, k - length);
+         }
+     }},
     {"every other column filling the gaps of the last set becomes one pattern",
      &HeldDrawingCounts::patternsInterleaved, 16, 8,
      [](CDC& dc) {

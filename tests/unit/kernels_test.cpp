@@ -434,7 +434,8 @@ TEST(Kernels, RowLoopsMatchThePortableCodeAtEveryLevel) {
 // Many rows at once: the wide levels write rows a cache line of each in
 // turn when their starts share a place in their lines, so strides of whole
 // lines and others, every start within a line, row counts around the number
-// taken together, and rows too short for a line between head and tail.
+// taken together, rows too short for a line between head and tail, and
+// copies of one source or of sources further along or back row by row.
 TEST(Kernels, RowsSideBySideMatchThePortableCodeAtEveryLevel) {
     std::mt19937 rng(23);
     for (const SimdLevel level : LevelsHere()) {
@@ -448,8 +449,12 @@ TEST(Kernels, RowsSideBySideMatchThePortableCodeAtEveryLevel) {
             const std::size_t size = rows * stride + 64;
             std::vector<COLORREF> a(size, 0xABCDEF), b(size, 0xABCDEF), colours(std::max<std::size_t>(rows, 1));
             for (COLORREF& c : colours) c = static_cast<COLORREF>(rng());  // bits 24 to 31 set too
-            std::vector<COLORREF> source(n);
+            // Row k copies from middle + k * srcStep.
+            const std::ptrdiff_t steps[] = {0, 1, -1, 3, -3};
+            const std::ptrdiff_t srcStep = steps[rng() % 5];
+            std::vector<COLORREF> source(n + 6 * rows + 1);
             for (COLORREF& c : source) c = static_cast<COLORREF>(rng());
+            const COLORREF* middle = source.data() + 3 * rows;
             // A start anywhere within a cache line of the kernel's memory;
             // the portable code's writes do not depend on where it is.
             const std::size_t line = (reinterpret_cast<std::uintptr_t>(a.data()) / sizeof(COLORREF)) % 16;
@@ -459,9 +464,10 @@ TEST(Kernels, RowsSideBySideMatchThePortableCodeAtEveryLevel) {
             k.fillRows(a.data() + start, s, rows, n, colours.data(), step);
             FillRowsPortable(b.data() + start, s, rows, n, colours.data(), step);
             ASSERT_EQ(a, b) << "fill of " << rows << " rows of " << n << ", stride " << stride << ", from " << start;
-            k.copyRows(a.data() + start, s, rows, source.data(), n);
-            CopyRowsPortable(b.data() + start, s, rows, source.data(), n);
-            ASSERT_EQ(a, b) << "copy of " << rows << " rows of " << n << ", stride " << stride << ", from " << start;
+            k.copyRows(a.data() + start, s, rows, middle, srcStep, n);
+            CopyRowsPortable(b.data() + start, s, rows, middle, srcStep, n);
+            ASSERT_EQ(a, b) << "copy of " << rows << " rows of " << n << ", stride " << stride << ", from " << start
+                            << ", source step " << srcStep;
         }
     }
 }

@@ -67,31 +67,41 @@ void FillRowsTogether(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
     }
 }
 
-// Rows of n pixels, each a copy of src (bits 24 to 31 cleared).
+// Rows of n pixels, row k a copy of src + k * srcStep (bits 24 to 31
+// cleared). Rows of one source read each piece of it once for all of them.
 template <class V>
 void CopyRowsTogether(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src,
-                      std::size_t n) {
+                      std::ptrdiff_t srcStep, std::size_t n) {
+    const auto rowAt = [&](COLORREF* base, std::size_t k) { return base + static_cast<std::ptrdiff_t>(k) * stride; };
+    const auto srcAt = [&](std::size_t k) { return src + static_cast<std::ptrdiff_t>(k) * srcStep; };
     const std::size_t head = HeadOfRows(pixels, stride, rows, n);
     if (head == n) {
-        for (std::size_t y = 0; y < rows; ++y) V::Copy(pixels + static_cast<std::ptrdiff_t>(y) * stride, src, n);
+        for (std::size_t y = 0; y < rows; ++y) V::Copy(rowAt(pixels, y), srcAt(y), n);
         return;
     }
     const std::size_t end = head + (n - head) / kLinePixels * kLinePixels;
     constexpr std::size_t kVectors = kLinePixels / V::kPixels;
     for (std::size_t first = 0; first < rows; first += kRowsTogether) {
         const std::size_t count = std::min(kRowsTogether, rows - first);
-        COLORREF* row = pixels + static_cast<std::ptrdiff_t>(first) * stride;
-        for (std::size_t k = 0; k < count; ++k) V::Copy(row + static_cast<std::ptrdiff_t>(k) * stride, src, head);
-        for (std::size_t x = head; x < end; x += kLinePixels) {
-            typename V::T v[kVectors];
-            for (std::size_t i = 0; i < kVectors; ++i) v[i] = V::Load(src + x + i * V::kPixels);
-            for (std::size_t k = 0; k < count; ++k) {
-                COLORREF* at = row + static_cast<std::ptrdiff_t>(k) * stride + x;
-                for (std::size_t i = 0; i < kVectors; ++i) V::Store(at + i * V::kPixels, v[i]);
+        COLORREF* row = rowAt(pixels, first);
+        const COLORREF* from = srcAt(first);
+        for (std::size_t k = 0; k < count; ++k) V::Copy(rowAt(row, k), from + static_cast<std::ptrdiff_t>(k) * srcStep, head);
+        if (srcStep == 0) {
+            for (std::size_t x = head; x < end; x += kLinePixels) {
+                typename V::T v[kVectors];
+                for (std::size_t i = 0; i < kVectors; ++i) v[i] = V::Load(from + x + i * V::kPixels);
+                for (std::size_t k = 0; k < count; ++k)
+                    for (std::size_t i = 0; i < kVectors; ++i) V::Store(rowAt(row, k) + x + i * V::kPixels, v[i]);
             }
+        } else {
+            for (std::size_t x = head; x < end; x += kLinePixels)
+                for (std::size_t k = 0; k < count; ++k) {
+                    const COLORREF* in = from + static_cast<std::ptrdiff_t>(k) * srcStep + x;
+                    for (std::size_t i = 0; i < kVectors; ++i) V::Store(rowAt(row, k) + x + i * V::kPixels, V::Load(in + i * V::kPixels));
+                }
         }
         for (std::size_t k = 0; k < count; ++k)
-            V::Copy(row + static_cast<std::ptrdiff_t>(k) * stride + end, src + end, n - end);
+            V::Copy(rowAt(row, k) + end, from + static_cast<std::ptrdiff_t>(k) * srcStep + end, n - end);
     }
 }
 
