@@ -280,7 +280,7 @@ namespace {
 
 // Rows 0 to 7 of four columns, one a register: out[r] gets row r of the four
 // in its low lane and row r + 4 in its high lane, by two rounds of unpacks.
-void FourColumns(__m256i a, __m256i b, __m256i c, __m256i d, __m256i out[4]) {
+[[gnu::always_inline]] inline void FourColumns(__m256i a, __m256i b, __m256i c, __m256i d, __m256i out[4]) {
     const __m256i ab0 = _mm256_unpacklo_epi32(a, b), ab1 = _mm256_unpackhi_epi32(a, b);
     const __m256i cd0 = _mm256_unpacklo_epi32(c, d), cd1 = _mm256_unpackhi_epi32(c, d);
     out[0] = _mm256_unpacklo_epi64(ab0, cd0);
@@ -308,10 +308,38 @@ void EightByEight(const COLORREF* const* columns, std::size_t first, COLORREF* p
     rows(3);
 }
 
+// Rows first to first + 7 of sixteen columns to eight rows of pixels, bits
+// 24 to 31 cleared, each row's sixteen pixels (one cache line where the row
+// is aligned) stored together: rows a multiple of 4 KiB apart share a set of
+// the first-level cache, and a line written half by half may be gone before
+// its second half comes. Written out like EightByEight, and not inlined, so
+// that its sixteen registers' worth of values need no spilling.
+[[gnu::noinline]] void SixteenByEight(const COLORREF* const* columns, std::size_t first, COLORREF* pixels,
+                                      std::ptrdiff_t stride) {
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    const auto column = [&](int i) { return _mm256_and_si256(Load(columns[i] + first), colour); };
+    __m256i a[4], b[4], c[4], d[4];
+    FourColumns(column(0), column(1), column(2), column(3), a);
+    FourColumns(column(4), column(5), column(6), column(7), b);
+    FourColumns(column(8), column(9), column(10), column(11), c);
+    FourColumns(column(12), column(13), column(14), column(15), d);
+    const auto rows = [&](int r) {
+        COLORREF* upper = pixels + r * stride;
+        COLORREF* lower = pixels + (r + 4) * stride;
+        Store(upper, _mm256_permute2x128_si256(a[r], b[r], 0x20));
+        Store(upper + 8, _mm256_permute2x128_si256(c[r], d[r], 0x20));
+        Store(lower, _mm256_permute2x128_si256(a[r], b[r], 0x31));
+        Store(lower + 8, _mm256_permute2x128_si256(c[r], d[r], 0x31));
+    };
+    rows(0);
+    rows(1);
+    rows(2);
+    rows(3);
+}
+
 void ColumnsToRows(const COLORREF* const columns[16], COLORREF* pixels, std::ptrdiff_t stride) {
-    for (int first = 0; first < 16; first += 8)
-        for (int left = 0; left < 16; left += 8)
-            EightByEight(columns + left, static_cast<std::size_t>(first), pixels + first * stride + left, stride);
+    SixteenByEight(columns, 0, pixels, stride);
+    SixteenByEight(columns, 8, pixels + 8 * stride, stride);
 }
 
 }  // namespace
