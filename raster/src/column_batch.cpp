@@ -100,14 +100,17 @@ void ColumnBatch::WriteNeighbours(const PixelRows& pixels, const Column* first, 
     }
     coreBottom = std::max(coreBottom, coreTop);
     // Rows [from, to) that only some of the columns cover (a frame's
-    // columns start a row apart): each column's share of them, down the
-    // column. The columns share no pixel, so the order is free.
+    // columns start a row apart): row by row, each row's pixels of the
+    // columns that cover it, so that each row's cache lines are fetched once
+    // rather than once for every column. The columns share no pixel, so the
+    // order is free.
     const auto partly = [&](int from, int to) {
-        for (std::size_t c = 0; c < count; ++c) {
-            const Column& column = first[c];
-            const int end = std::min(to, column.bottom);
-            for (int y = std::max(from, column.top); y < end; ++y)
-                pixels.Row(y)[column.x] = column.colours[y - column.top] & 0x00FFFFFFu;
+        for (int y = from; y < to; ++y) {
+            COLORREF* row = pixels.Row(y);
+            for (std::size_t c = 0; c < count; ++c) {
+                const Column& column = first[c];
+                if (y >= column.top && y < column.bottom) row[column.x] = column.colours[y - column.top] & 0x00FFFFFFu;
+            }
         }
     };
     partly(top, coreTop);
@@ -116,15 +119,17 @@ void ColumnBatch::WriteNeighbours(const PixelRows& pixels, const Column* first, 
     std::size_t c = 0;
     const auto blocks = [&](int side, Transpose transpose) {
         for (; c + static_cast<std::size_t>(side) <= count; c += static_cast<std::size_t>(side)) {
+            // Each column's colours from the row under way on.
             const COLORREF* sources[16];
+            for (int i = 0; i < side; ++i) sources[i] = first[c + i].colours + (coreTop - first[c + i].top);
             int y = coreTop;
             for (; y + side <= coreBottom; y += side) {
-                for (int i = 0; i < side; ++i) sources[i] = first[c + i].colours + (y - first[c + i].top);
                 transpose(sources, pixels.Row(y) + first[c].x, pixels.stride);
+                for (int i = 0; i < side; ++i) sources[i] += side;
             }
             for (; y < coreBottom; ++y) {
                 COLORREF* row = pixels.Row(y) + first[c].x;
-                for (int i = 0; i < side; ++i) row[i] = first[c + i].colours[y - first[c + i].top] & 0x00FFFFFFu;
+                for (int i = 0; i < side; ++i) row[i] = *sources[i]++ & 0x00FFFFFFu;
             }
         }
     };
