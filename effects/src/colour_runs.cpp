@@ -38,10 +38,16 @@ struct OneLine {
         z = yes ? other.z : z;
         step = yes ? other.step : step;
     }
-    static void Store(COLORREF* line, const OneLine lanes[3]) {
-        *line = static_cast<COLORREF>((lanes[0].z >> 56) | ((lanes[1].z >> 48) & 0xFF00u) |
-                                      ((lanes[2].z >> 40) & 0xFF0000u));
+    // Channel k's byte of the line, in place.
+    using Parts = std::uint64_t;
+    template <int k>
+    static std::uint64_t PartOf(const OneLine& l) {
+        return (l.z >> (56 - 8 * k)) & (std::uint64_t{0xFF} << (8 * k));
     }
+    static std::uint64_t Join(std::uint64_t a, std::uint64_t b) { return a | b; }
+    static std::uint64_t None() { return 0; }
+    static void StoreParts(COLORREF* line, std::uint64_t pixel) { *line = static_cast<COLORREF>(pixel); }
+    static void Store(COLORREF* line, const OneLine lanes[3]) { StoreParts(line, kernels::PixelParts(lanes)); }
     static void StoreFirst(COLORREF* line, const OneLine lanes[3], std::size_t lines) {
         if (lines != 0) Store(line, lanes);
     }

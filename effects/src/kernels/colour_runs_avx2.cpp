@@ -139,17 +139,20 @@ struct EightLines {
         step8 = _mm256_blendv_epi8(step8, other.step8, mask);
     }
 
-    static __m256i Pixels(const EightLines lanes[3]) {
-        __m256i v = _mm256_setzero_si256();
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k)
-            v = _mm256_or_si256(v, _mm256_or_si256(_mm256_shuffle_epi8(lanes[k].lo, Placing(k, 0)),
-                                                   _mm256_shuffle_epi8(lanes[k].hi, Placing(k, 1))));
-        return v;
+    // Channel k's bytes for the eight lines, in place.
+    using Parts = __m256i;
+    template <int k>
+    static __m256i PartOf(const EightLines& l) {
+        return _mm256_or_si256(_mm256_shuffle_epi8(l.lo, Placing(k, 0)), _mm256_shuffle_epi8(l.hi, Placing(k, 1)));
     }
-    static void Store(COLORREF* line, const EightLines lanes[3]) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line), Pixels(lanes));
+    static __m256i Join(__m256i a, __m256i b) { return _mm256_or_si256(a, b); }
+    static __m256i None() { return _mm256_setzero_si256(); }
+    static void StoreParts(COLORREF* line, __m256i pixels) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line), pixels);
     }
+
+    static __m256i Pixels(const EightLines lanes[3]) { return kernels::PixelParts(lanes); }
+    static void Store(COLORREF* line, const EightLines lanes[3]) { StoreParts(line, Pixels(lanes)); }
     static void StoreFirst(COLORREF* line, const EightLines lanes[3], std::size_t lines) {
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(lines)),
                                                 _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));

@@ -283,6 +283,60 @@ struct Narrows : std::false_type {};
 template <class Lanes>
 struct Narrows<Lanes, std::void_t<decltype(&Lanes::StoreNarrow)>> : std::true_type {};
 
+// A kernel's Lanes give the pixels of their lines channel by channel:
+// Lanes::PartOf<k>(lanes) is channel k's bytes in place, of type
+// Lanes::Parts, Join(a, b) puts two channels' parts together, None() is no
+// channel's, and StoreParts(line, p) stores the pixels of all three
+// channels' parts joined. Lines where some channels do not move (a gradient
+// between colours that share a channel's value) then place those channels'
+// bytes once.
+
+// The parts of the channels of kMask (bit k for channel k) joined to v.
+template <class Lanes, unsigned kMask, int kChannel = 0>
+typename Lanes::Parts JoinParts(const Lanes lanes[3], typename Lanes::Parts v) {
+    if constexpr (kChannel == 3) {
+        return v;
+    } else {
+        if constexpr ((kMask >> kChannel & 1) != 0)
+            v = Lanes::Join(v, Lanes::template PartOf<kChannel>(lanes[kChannel]));
+        return JoinParts<Lanes, kMask, kChannel + 1>(lanes, v);
+    }
+}
+
+// The three channels' pixels.
+template <class Lanes>
+typename Lanes::Parts PixelParts(const Lanes lanes[3]) {
+    return JoinParts<Lanes, 7>(lanes, Lanes::None());
+}
+
+// Lines [0, n), n a multiple of Lanes::kLines, where the channels of kStill
+// do not move: their bytes are placed once and only the other channels'
+// lanes are moved on, by n lines.
+template <class Lanes, unsigned kStill>
+void StillLines(COLORREF* line, Lanes lanes[3], std::size_t n) {
+    const typename Lanes::Parts placed = JoinParts<Lanes, kStill>(lanes, Lanes::None());
+    for (std::size_t i = 0; i < n; i += Lanes::kLines) {
+        Lanes::StoreParts(line + i, JoinParts<Lanes, 7u & ~kStill>(lanes, placed));
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+            if ((kStill >> k & 1) == 0) lanes[k].Advance();
+    }
+}
+
+// The same for a mask known only as the lines come, not 0.
+template <class Lanes>
+void StillLines(COLORREF* line, Lanes lanes[3], unsigned still, std::size_t n) {
+    switch (still) {
+        case 1: StillLines<Lanes, 1>(line, lanes, n); return;
+        case 2: StillLines<Lanes, 2>(line, lanes, n); return;
+        case 3: StillLines<Lanes, 3>(line, lanes, n); return;
+        case 4: StillLines<Lanes, 4>(line, lanes, n); return;
+        case 5: StillLines<Lanes, 5>(line, lanes, n); return;
+        case 6: StillLines<Lanes, 6>(line, lanes, n); return;
+        default: StillLines<Lanes, 7>(line, lanes, n); return;
+    }
+}
+
 // Lines [0, count) of a run whose steps all go through, in fixed point, by a
 // kernel's Lanes: Lanes(stretch) holds Lanes::kLines lines of a channel from
 // the stretch's first on, Advance moves them on by that many and Skip(n) by
@@ -303,6 +357,11 @@ void FixedPointLines(Plan& plan, std::size_t r, ColourRun& run, std::size_t coun
     // A stretch covers no more lines than the run, so its count fits a size_t.
     std::size_t end[3] = {static_cast<std::size_t>(first[0].lines), static_cast<std::size_t>(first[1].lines),
                           static_cast<std::size_t>(first[2].lines)};  // of each channel's stretch
+    // Channels whose first stretch takes them through every line without a
+    // move (a gradient between colours that share the channel's value): bit
+    // k for channel k.
+    unsigned still = 0;
+    for (unsigned k = 0; k < 3; ++k) still |= first[k].step == 0 && end[k] >= count ? 1u << k : 0u;
     for (std::size_t i = 0;;) {
         const std::size_t change = Least(Least(end[0], end[1]), end[2]);
         if constexpr (Narrows<Lanes>::value)
@@ -311,6 +370,11 @@ void FixedPointLines(Plan& plan, std::size_t r, ColourRun& run, std::size_t coun
                 Lanes::StoreNarrow(line + i, lanes, step, n);
                 i += n;
             }
+        if (still != 0 && change - i >= 2 * kLines) {
+            const std::size_t n = (change - i) / kLines * kLines;
+            StillLines(line + i, lanes, still, n);
+            i += n;
+        }
         for (; i + kLines <= change; i += kLines) {
             Lanes::Store(line + i, lanes);
 #pragma GCC unroll 3

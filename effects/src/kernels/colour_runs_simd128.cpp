@@ -115,13 +115,18 @@ struct FourLines {
                                     index(8), index(9), index(10), index(11), index(12), index(13), index(14),
                                     index(15)));
     }
-    static v128_t Pixels(const FourLines lanes[3]) {
-        return wasm_v128_or(
-            wasm_v128_or(wasm_v128_or(Place<0, 0>(lanes[0].lo), Place<0, 2>(lanes[0].hi)),
-                         wasm_v128_or(Place<1, 0>(lanes[1].lo), Place<1, 2>(lanes[1].hi))),
-            wasm_v128_or(Place<2, 0>(lanes[2].lo), Place<2, 2>(lanes[2].hi)));
+    // Channel k's bytes for the four lines, in place.
+    using Parts = v128_t;
+    template <int k>
+    static v128_t PartOf(const FourLines& l) {
+        return wasm_v128_or(Place<k, 0>(l.lo), Place<k, 2>(l.hi));
     }
-    static void Store(COLORREF* line, const FourLines lanes[3]) { wasm_v128_store(line, Pixels(lanes)); }
+    static v128_t Join(v128_t a, v128_t b) { return wasm_v128_or(a, b); }
+    static v128_t None() { return wasm_i64x2_splat(0); }
+    static void StoreParts(COLORREF* line, v128_t pixels) { wasm_v128_store(line, pixels); }
+
+    static v128_t Pixels(const FourLines lanes[3]) { return kernels::PixelParts(lanes); }
+    static void Store(COLORREF* line, const FourLines lanes[3]) { StoreParts(line, Pixels(lanes)); }
     static void StoreFirst(COLORREF* line, const FourLines lanes[3], std::size_t lines) {
         COLORREF pixels[4];
         wasm_v128_store(pixels, Pixels(lanes));

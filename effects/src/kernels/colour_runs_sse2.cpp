@@ -99,21 +99,30 @@ struct FourLines {
         step4 = pick(other.step4, step4);
     }
 
-    static __m128i Pixels(const FourLines lanes[3]) {
-        const __m128i green = _mm_set1_epi64x(0xFF00), blue = _mm_set1_epi64x(0xFF0000);
-        const auto pack = [&](__m128i r, __m128i g, __m128i b) {
-            return _mm_or_si128(_mm_srli_epi64(r, 56), _mm_or_si128(_mm_and_si128(_mm_srli_epi64(g, 48), green),
-                                                                    _mm_and_si128(_mm_srli_epi64(b, 40), blue)));
+    // Channel k's bytes in place in the low 32 bits of each quadword: lines
+    // 0 and 1 in first, 2 and 3 in second.
+    struct Parts {
+        __m128i first, second;
+    };
+    template <int k>
+    static Parts PartOf(const FourLines& l) {
+        const auto part = [](__m128i v) {
+            if constexpr (k == 0) return _mm_srli_epi64(v, 56);
+            else return _mm_and_si128(_mm_srli_epi64(v, 56 - 8 * k), _mm_set1_epi64x(std::int64_t{0xFF} << (8 * k)));
         };
-        const __m128i first = pack(lanes[0].lo, lanes[1].lo, lanes[2].lo);
-        const __m128i second = pack(lanes[0].hi, lanes[1].hi, lanes[2].hi);
-        // The low 32 bits of each quadword, in order.
+        return Parts{part(l.lo), part(l.hi)};
+    }
+    static Parts Join(Parts a, Parts b) { return Parts{_mm_or_si128(a.first, b.first), _mm_or_si128(a.second, b.second)}; }
+    static Parts None() { return Parts{_mm_setzero_si128(), _mm_setzero_si128()}; }
+    // The low 32 bits of each quadword, in order.
+    static __m128i PixelsOf(Parts p) {
         return _mm_castps_si128(
-            _mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_shuffle_ps(_mm_castsi128_ps(p.first), _mm_castsi128_ps(p.second), _MM_SHUFFLE(2, 0, 2, 0)));
     }
-    static void Store(COLORREF* line, const FourLines lanes[3]) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line), Pixels(lanes));
-    }
+    static void StoreParts(COLORREF* line, Parts p) { _mm_storeu_si128(reinterpret_cast<__m128i*>(line), PixelsOf(p)); }
+
+    static __m128i Pixels(const FourLines lanes[3]) { return PixelsOf(kernels::PixelParts(lanes)); }
+    static void Store(COLORREF* line, const FourLines lanes[3]) { StoreParts(line, kernels::PixelParts(lanes)); }
     static void StoreFirst(COLORREF* line, const FourLines lanes[3], std::size_t lines) {
         alignas(16) COLORREF pixels[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(pixels), Pixels(lanes));
