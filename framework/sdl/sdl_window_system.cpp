@@ -186,6 +186,9 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A dialog lets the screen saver run, as the platform's dialogs do.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Before SDL's video starts, so that the handler SDL keeps and puts back
+    // when it closes its connections is this one.
+    X11IgnoreLateWakeups();
     if (!InitVideo()) {
         const char* display = std::getenv(Unset("WAYLAND_DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
         *error = std::string("cannot open the display ") + (display != nullptr ? display : "") +
@@ -201,7 +204,6 @@ std::unique_ptr<SdlWindowSystem> SdlWindowSystem::Open(std::string* error) {
         return nullptr;
     }
     const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
-    if (x11) X11IgnoreLateWakeups();
     const int dpi = x11 ? X11LogicalDpi(kDefaultDpi) : kDefaultDpi;
     return std::unique_ptr<SdlWindowSystem>(new SdlWindowSystem(dpi));
 }

@@ -16,7 +16,11 @@ int X11LogicalDpi(int fallback);
 // sending an event to the window over a second connection, and when the
 // window is destroyed before the server handles that event, the server
 // answers with BadWindow, which would otherwise end the process. Every other
-// error still goes to the handler that was installed before.
+// error still goes to the handler that was installed before. To be called
+// before SDL's video starts: SDL keeps the handler it finds then and puts it
+// back before closing its connections, which is when such a late answer is
+// most often read; a handler installed after SDL's would be gone by then.
+// Does nothing where no X display is ever opened.
 void X11IgnoreLateWakeups();
 
 // Asks the window manager for a modal dialog's decorations: caption, window
