@@ -3,10 +3,10 @@
 # icon, the client area pixel for pixel against the showcase painted off
 # screen, and each way of closing (Esc, Enter, the close box) ending the
 # process with status 0 and no window left.
-#   window_test.sh VEMORA SNAPSHOT_HELPER CLOSE_HELPER WORK_DIR
+#   window_test.sh VEMORA SNAPSHOT_HELPER CLOSE_HELPER LATE_WAKEUP_HELPER WORK_DIR
 set -uo pipefail
 
-vemora=$1 snapshot=$2 close_window=$3 work=$4
+vemora=$1 snapshot=$2 close_window=$3 late_wakeup=$4 work=$5
 skip=77
 # In CI a missing tool is a broken install, not a reason to skip.
 [ -n "${CI:-}" ] && skip=1
@@ -78,6 +78,14 @@ check_pixels() {
 }
 
 close_each_way "$work" "$close_window" 10
+
+# A late wake-up's BadWindow must not end the program, whenever it is read:
+# the close box above meets it only now and then.
+if "$late_wakeup" >"$work/late_wakeup.out" 2>&1; then
+  echo "late wake-ups: let pass while the window system is open and after it closes"
+else
+  fail "late wake-up: $(cat "$work/late_wakeup.out")"
+fi
 
 # Without a display, named or reachable, the program says so in one line
 # and fails.
