@@ -280,7 +280,7 @@ namespace {
 
 // Rows 0 to 7 of four columns, one a register: out[r] gets row r of the four
 // in its low lane and row r + 4 in its high lane, by two rounds of unpacks.
-[[gnu::always_inline]] inline void FourColumns(__m256i a, __m256i b, __m256i c, __m256i d, __m256i out[4]) {
+void FourColumns(__m256i a, __m256i b, __m256i c, __m256i d, __m256i out[4]) {
     const __m256i ab0 = _mm256_unpacklo_epi32(a, b), ab1 = _mm256_unpackhi_epi32(a, b);
     const __m256i cd0 = _mm256_unpacklo_epi32(c, d), cd1 = _mm256_unpackhi_epi32(c, d);
     out[0] = _mm256_unpacklo_epi64(ab0, cd0);
