@@ -85,7 +85,7 @@ void CopyRowsTogether(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
         const std::size_t count = std::min(kRowsTogether, rows - first);
         COLORREF* row = rowAt(pixels, first);
         const COLORREF* from = srcAt(first);
-        for (std::size_t k = 0; k < count; ++k) V::Copy(rowAt(row, k), from + static_cast<std::ptrdiff_t>(k) * srcStep, head);
+        for (std::size_t k = 0; k < count; ++k) V::Copy(rowAt(row, k), srcAt(first + k), head);
         if (srcStep == 0) {
             for (std::size_t x = head; x < end; x += kLinePixels) {
                 typename V::T v[kVectors];
@@ -96,12 +96,12 @@ void CopyRowsTogether(COLORREF* pixels, std::ptrdiff_t stride, std::size_t rows,
         } else {
             for (std::size_t x = head; x < end; x += kLinePixels)
                 for (std::size_t k = 0; k < count; ++k) {
-                    const COLORREF* in = from + static_cast<std::ptrdiff_t>(k) * srcStep + x;
+                    const COLORREF* in = srcAt(first + k) + x;
                     for (std::size_t i = 0; i < kVectors; ++i) V::Store(rowAt(row, k) + x + i * V::kPixels, V::Load(in + i * V::kPixels));
                 }
         }
         for (std::size_t k = 0; k < count; ++k)
-            V::Copy(rowAt(row, k) + end, from + static_cast<std::ptrdiff_t>(k) * srcStep + end, n - end);
+            V::Copy(rowAt(row, k) + end, srcAt(first + k) + end, n - end);
     }
 }
 
