@@ -132,7 +132,7 @@ public:
     // colours[k * colourStep], or each a copy of src. Streamed row by row
     // where Streams says so, side by side by the level's kernels otherwise.
     void FillRows(COLORREF* first, std::ptrdiff_t stride, std::size_t rows, std::size_t n, const COLORREF* colours,
-                  std::size_t colourStep) const {
+                  std::size_t colourStep) {
         const PixelKernels& kernels = ActivePixelKernels();
         if (!Streams(n)) {
             kernels.fillRows(first, stride, rows, n, colours, colourStep);
@@ -140,17 +140,37 @@ public:
         }
         for (std::size_t k = 0; k < rows; ++k, first += stride)
             kernels.fillStreaming(first, n, colours[k * colourStep] & 0x00FFFFFFu);
-        kernels.finishStreaming();
+        Streamed();
     }
-    void CopyRows(COLORREF* first, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src, std::size_t n) const {
+    void CopyRows(COLORREF* first, std::ptrdiff_t stride, std::size_t rows, const COLORREF* src, std::size_t n) {
         const PixelKernels& kernels = ActivePixelKernels();
         if (!Streams(n)) {
             kernels.copyRows(first, stride, rows, src, 0, n);
             return;
         }
         for (std::size_t k = 0; k < rows; ++k, first += stride) kernels.copyStreaming(first, src, n);
-        kernels.finishStreaming();
+        Streamed();
     }
+    // Streamed stores are ordered for everyone else by a fence: after the
+    // operation, or once after a whole batch of runs, whose rows may each be
+    // a call of their own.
+    void Streamed() {
+        if (fenceLater)
+            unfenced = true;
+        else
+            ActivePixelKernels().finishStreaming();
+    }
+    struct FenceAfter {
+        explicit FenceAfter(Impl& impl) : d(impl) { d.fenceLater = true; }
+        FenceAfter(const FenceAfter&) = delete;
+        FenceAfter& operator=(const FenceAfter&) = delete;
+        ~FenceAfter() {
+            d.fenceLater = false;
+            if (d.unfenced) ActivePixelKernels().finishStreaming();
+            d.unfenced = false;
+        }
+        Impl& d;
+    };
 
     void DrawPenLine(i64 x1, i64 y1, i64 x2, i64 y2, COLORREF colour);
 
@@ -166,6 +186,8 @@ public:
     RECT pathRect{0, 0, 0, 0};
     std::unique_ptr<HeldDrawing> held;  // null when every operation is applied at once
     ColumnBatch columns;                 // within FillSolidRectRuns only
+    bool fenceLater = false;             // streamed stores fenced by a FenceAfter
+    bool unfenced = false;               // some made since
 
 private:
     void WriteOut() override {
@@ -287,6 +309,7 @@ void RasterDevice::FillSolidRects(const FillRun& run, const COLORREF* colours) {
 // every other run is carried out as it comes.
 void RasterDevice::FillSolidRectRuns(const FillRun* runs, const COLORREF* const* colours, std::size_t count) {
     Impl& d = *impl_;
+    const Impl::FenceAfter fence(d);
     if (!d.held) {
         DcDevice::FillSolidRectRuns(runs, colours, count);
         return;

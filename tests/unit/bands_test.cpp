@@ -187,6 +187,10 @@ TEST(PaintInBands, StreamingStoresOfALargeCanvasGiveTheSamePixels) {
         dc.FillSolidRect(3, 1, w - 5, h - 2, 0xFF123456);
         fx.FillGradient(&dc, RECT{0, 7, w - 1, h}, kShowcaseRose, kShowcaseBlue, GRAD_VERTICAL);
         fx.FillGradient(&dc, RECT{5, 0, w, h / 2}, kShowcasePaleBlue, kShowcaseRose, GRAD_HORIZONTAL);
+        // A frame's strips come as one batch of runs, each top and bottom
+        // strip a streamed row of its own, fenced once after the batch.
+        fx.DrawFrame(&dc, RECT{2, 3, w - 300, h - 1}, kShowcaseBlue, kShowcaseRose, kShowcasePaleBlue, kShowcaseRose,
+                     400, FRAME_RAISED);
     });
 }
 
